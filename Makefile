@@ -1,0 +1,32 @@
+# The entry point for people: `make run` and `make test` install what is missing, build and go.
+BUILD_DIR    := build
+SANITIZE_DIR := build-sanitize
+JOBS         := $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: all deps build test run sanitize clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	@[ -f $(BUILD_DIR)/build.ninja ] || cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD_DIR)
+
+test: build
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+run: build
+	cd $(BUILD_DIR)/samples && ./sample1 && ./sample2 && ./sample3
+
+# Everything that does not need Qt, built and tested under AddressSanitizer and UBSan.
+sanitize: deps
+	@[ -f $(SANITIZE_DIR)/build.ninja ] || cmake -S . -B $(SANITIZE_DIR) -G Ninja \
+		-DCMAKE_BUILD_TYPE=Debug -DORVEX_SANITIZE=ON -DORVEX_GUI=OFF -DORVEX_BENCH=OFF
+	cmake --build $(SANITIZE_DIR)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
