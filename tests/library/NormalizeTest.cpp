@@ -2,32 +2,14 @@
 // brought back, and the state a failed normalization leaves behind.
 #include "orvexdll.h"
 
+#include "TestModel.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <vector>
 
 namespace {
-
-using Rows = std::vector<std::vector<float>>;
-
-// A model made by the library holding rows (the first ni variables are inputs).
-ovModel *makeModel(const Rows &rows, int ni)
-{
-    ovModel *model = ovCreateModel(int(rows.size()), int(rows[0].size()), ni);
-    for (int i = 0; model && i < model->nMV; ++i)
-        for (int j = 0; j < model->nVar; ++j)
-            model->data[i][j] = rows[i][j];
-    return model;
-}
-
-Rows rowsOf(const ovModel *model)
-{
-    Rows rows(model->nMV);
-    for (int i = 0; i < model->nMV; ++i)
-        rows[i].assign(model->data[i], model->data[i] + model->nVar);
-    return rows;
-}
 
 struct WorkedCase {
     const char *name;
@@ -47,9 +29,9 @@ TEST_P(Normalize, ComputesOffsetsAndScalesAndTransformsTheModel)
 {
     const WorkedCase c = GetParam();
     const Rows original{{1, 0}, {2, 0}, {3, 4}};
-    ovModel *model = makeModel(original, 1);
+    TestModel model = makeModel(original, 1);
     ASSERT_NE(model, nullptr);
-    ASSERT_EQ(ovNormalize(model, c.mode), 0);
+    ASSERT_EQ(ovNormalize(model.get(), c.mode), 0);
     for (int j = 0; j < 2; ++j) {
         EXPECT_NEAR(model->n1[j], c.n1[j], 1e-4) << "variable " << j;
         EXPECT_NEAR(model->n2[j], c.n2[j], 1e-4) << "variable " << j;
@@ -57,11 +39,10 @@ TEST_P(Normalize, ComputesOffsetsAndScalesAndTransformsTheModel)
             EXPECT_FLOAT_EQ(model->data[i][j], (original[i][j] - model->n1[j]) / model->n2[j]);
     }
 
-    ASSERT_EQ(ovDenormalize(model), 0);
+    ASSERT_EQ(ovDenormalize(model.get()), 0);
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 2; ++j)
             EXPECT_NEAR(model->data[i][j], original[i][j], 1e-6);
-    ovDeleteModel(model);
 }
 
 INSTANTIATE_TEST_SUITE_P(WorkedNumbers, Normalize,
@@ -73,19 +54,18 @@ INSTANTIATE_TEST_SUITE_P(WorkedNumbers, Normalize,
 TEST(Normalize, SkipsAndKeepsMissingValues)
 {
     const float m = MISSING_VALUE;
-    ovModel *model = makeModel({{1, 0}, {m, 2}, {3, 4}}, 1);
+    TestModel model = makeModel({{1, 0}, {m, 2}, {3, 4}}, 1);
     ASSERT_NE(model, nullptr);
-    ASSERT_EQ(ovNormalize(model, 0), 0);
+    ASSERT_EQ(ovNormalize(model.get(), 0), 0);
     EXPECT_EQ(model->n1[0], 2);
     EXPECT_EQ(model->n2[0], 1);
     EXPECT_EQ(model->data[1][0], MISSING_VALUE);
-    ASSERT_EQ(ovNormalize(model, 1), 0); // again, now on normalized values: -1 and 1
+    ASSERT_EQ(ovNormalize(model.get(), 1), 0); // again, now on normalized values: -1 and 1
     EXPECT_EQ(model->n1[0], 0);
     EXPECT_FLOAT_EQ(model->n2[0], 1.4142135f);
     EXPECT_EQ(model->data[1][0], MISSING_VALUE);
-    ASSERT_EQ(ovDenormalize(model), 0);
+    ASSERT_EQ(ovDenormalize(model.get()), 0);
     EXPECT_EQ(model->data[1][0], MISSING_VALUE);
-    ovDeleteModel(model);
 }
 
 // The program's engine rounds exactly the same way, so both must keep to these choices.
@@ -93,17 +73,15 @@ TEST(Normalize, RoundsLikeTheProgram)
 {
     // Sums of squares rounded to float at every step: 0.3, 8.4, 4.3 give 4.05010223 where a double
     // sum would give 4.05010271.
-    ovModel *statistical = makeModel({{0.3f, 0}, {8.4f, 1}, {4.3f, 2}}, 1);
-    ASSERT_EQ(ovNormalize(statistical, 1), 0);
+    TestModel statistical = makeModel({{0.3f, 0}, {8.4f, 1}, {4.3f, 2}}, 1);
+    ASSERT_EQ(ovNormalize(statistical.get(), 1), 0);
     EXPECT_EQ(statistical->n2[0], 4.05010223f);
-    ovDeleteModel(statistical);
 
     // Mid-range and half-range in double: the float sum of these would overflow.
-    ovModel *regular = makeModel({{3.3e38f, 0}, {3.4e38f, 1}, {3.35e38f, 2}}, 1);
-    ASSERT_EQ(ovNormalize(regular, 0), 0);
+    TestModel regular = makeModel({{3.3e38f, 0}, {3.4e38f, 1}, {3.35e38f, 2}}, 1);
+    ASSERT_EQ(ovNormalize(regular.get(), 0), 0);
     EXPECT_FLOAT_EQ(regular->n1[0], 3.35e38f);
     EXPECT_FLOAT_EQ(regular->n2[0], 0.05e38f);
-    ovDeleteModel(regular);
 }
 
 struct FailureCase {
@@ -124,17 +102,16 @@ class NormalizeFailure : public testing::TestWithParam<FailureCase> {};
 TEST_P(NormalizeFailure, LeavesTheModelVectorsAndThePartialOffsetsAndScales)
 {
     const FailureCase c = GetParam();
-    ovModel *model = makeModel(c.rows, 1);
+    TestModel model = makeModel(c.rows, 1);
     ASSERT_NE(model, nullptr);
     for (int j = 0; j < model->nVar; ++j)
         model->n1[j] = model->n2[j] = 9; // from an earlier normalization
-    EXPECT_EQ(ovNormalize(model, c.mode), c.result);
-    EXPECT_EQ(rowsOf(model), c.rows);
+    EXPECT_EQ(ovNormalize(model.get(), c.mode), c.result);
+    EXPECT_EQ(rowsOf(model.get()), c.rows);
     for (int j = 0; j < model->nVar; ++j) {
         EXPECT_FLOAT_EQ(model->n1[j], c.n1[j]) << "variable " << j;
         EXPECT_FLOAT_EQ(model->n2[j], c.n2[j]) << "variable " << j;
     }
-    ovDeleteModel(model);
 }
 
 constexpr float m = MISSING_VALUE;

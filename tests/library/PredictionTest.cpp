@@ -2,6 +2,8 @@
 // rendering of the method, the refusals, and the cases where no prediction is possible.
 #include "orvexdll.h"
 
+#include "TestModel.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,17 +15,6 @@
 #include <vector>
 
 namespace {
-
-using Rows = std::vector<std::vector<float>>;
-
-ovModel *makeModel(const Rows &rows, int ni)
-{
-    ovModel *model = ovCreateModel(int(rows.size()), int(rows[0].size()), ni);
-    for (int i = 0; model && i < model->nMV; ++i)
-        for (int j = 0; j < model->nVar; ++j)
-            model->data[i][j] = rows[i][j];
-    return model;
-}
 
 // The method written out in double from the model's normalized values, offsets and scales.
 std::vector<double> reference(const ovModel *model, const std::vector<float> &given, double p, int method)
@@ -93,23 +84,22 @@ class Prediction : public testing::TestWithParam<MethodCase> {};
 TEST_P(Prediction, FollowsTheMethod)
 {
     const MethodCase c = GetParam();
-    ovModel *model = makeModel(surface, 2);
+    TestModel model = makeModel(surface, 2);
     ASSERT_NE(model, nullptr);
     if (c.normalization >= 0) {
-        ASSERT_EQ(ovNormalize(model, c.normalization), 0);
+        ASSERT_EQ(ovNormalize(model.get(), c.normalization), 0);
     }
     // Between model vectors, beyond them, and exactly on one (a zero distance).
     const Rows vectors{{1.2f, 0.9f, 999, 999}, {-1.0f, 3.0f, 999, 999}, {1.5f, 1.5f, 999, 999}};
     for (const std::vector<float> &given : vectors) {
         std::vector<float> vector = given;
-        ASSERT_EQ(ovPrediction(model, vector.data(), c.p, c.method), 0);
-        const std::vector<double> expected = reference(model, given, c.p, c.method);
+        ASSERT_EQ(ovPrediction(model.get(), vector.data(), c.p, c.method), 0);
+        const std::vector<double> expected = reference(model.get(), given, c.p, c.method);
         EXPECT_NEAR(vector[0], given[0], 1e-6);
         EXPECT_NEAR(vector[1], given[1], 1e-6);
         EXPECT_NEAR(vector[2], expected[0], 1e-4 * std::abs(expected[0]));
         EXPECT_NEAR(vector[3], expected[1], 1e-4 * std::abs(expected[1]));
     }
-    ovDeleteModel(model);
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, Prediction,
@@ -125,13 +115,12 @@ INSTANTIATE_TEST_SUITE_P(Methods, Prediction,
 
 TEST(Prediction, NeverNormalizedModelGivesTheInputsBackUnchanged)
 {
-    ovModel *model = makeModel(surface, 2);
+    TestModel model = makeModel(surface, 2);
     ASSERT_NE(model, nullptr);
     float vector[4] = {1.2345678f, -0.3f, 999, 999};
-    ASSERT_EQ(ovPrediction(model, vector, 0.5f, 1), 0);
+    ASSERT_EQ(ovPrediction(model.get(), vector, 0.5f, 1), 0);
     EXPECT_EQ(vector[0], 1.2345678f);
     EXPECT_EQ(vector[1], -0.3f);
-    ovDeleteModel(model);
 }
 
 std::array<std::uint32_t, 4> bitsOf(const float (&vector)[4])
@@ -141,12 +130,12 @@ std::array<std::uint32_t, 4> bitsOf(const float (&vector)[4])
 
 TEST(Prediction, RefusesAndLeavesTheVectorUntouched)
 {
-    ovModel *model = makeModel(surface, 2);
+    TestModel model = makeModel(surface, 2);
     ASSERT_NE(model, nullptr);
-    ASSERT_EQ(ovNormalize(model, 0), 0);
+    ASSERT_EQ(ovNormalize(model.get(), 0), 0);
     for (float p : {0.0f, -1.0f, -0.0f, NAN}) {
         float vector[4] = {1, 2, 3, 4};
-        EXPECT_EQ(ovPrediction(model, vector, p, 0), -1) << p;
+        EXPECT_EQ(ovPrediction(model.get(), vector, p, 0), -1) << p;
         EXPECT_EQ(bitsOf(vector), bitsOf({1, 2, 3, 4}));
     }
     for (int ni : {0, 4}) {
@@ -156,47 +145,43 @@ TEST(Prediction, RefusesAndLeavesTheVectorUntouched)
         EXPECT_EQ(ovPrediction(&noInputOrOutput, vector, 0.5f, 0), -2) << ni;
         EXPECT_EQ(bitsOf(vector), bitsOf({1, 2, 3, 4}));
     }
-    ovDeleteModel(model);
 }
 
 TEST(Prediction, AllWeightsUnderflowingGiveMissingOutputs)
 {
-    ovModel *model = makeModel(surface, 2);
+    TestModel model = makeModel(surface, 2);
     ASSERT_NE(model, nullptr);
-    ASSERT_EQ(ovNormalize(model, 0), 0);
+    ASSERT_EQ(ovNormalize(model.get(), 0), 0);
     float vector[4] = {1.2f, 0.9f, 999, 999};
-    EXPECT_EQ(ovPrediction(model, vector, 1e-5f, 0), -3);
+    EXPECT_EQ(ovPrediction(model.get(), vector, 1e-5f, 0), -3);
     EXPECT_NEAR(vector[0], 1.2f, 1e-6);
     EXPECT_NEAR(vector[1], 0.9f, 1e-6);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(vector[2]), 0x031F6A31u);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(vector[3]), 0x031F6A31u);
-    ovDeleteModel(model);
 }
 
 TEST(Prediction, DynamicWidthOfZeroGivesMissingOutputs)
 {
     // Every model vector has the caller's inputs: the distance sum and with it the width are 0.
-    ovModel *model = makeModel({{1, 2, 5}, {1, 2, 6}, {1, 2, 7}}, 2);
+    TestModel model = makeModel({{1, 2, 5}, {1, 2, 6}, {1, 2, 7}}, 2);
     ASSERT_NE(model, nullptr);
     float vector[3] = {1, 2, 999};
-    EXPECT_EQ(ovPrediction(model, vector, 0.5f, 1), -3);
+    EXPECT_EQ(ovPrediction(model.get(), vector, 0.5f, 1), -3);
     EXPECT_EQ(vector[2], MISSING_VALUE);
     // The other methods weigh the three equally.
-    EXPECT_EQ(ovPrediction(model, vector, 0.5f, 0), 0);
+    EXPECT_EQ(ovPrediction(model.get(), vector, 0.5f, 0), 0);
     EXPECT_FLOAT_EQ(vector[2], 6);
-    ovDeleteModel(model);
 }
 
 TEST(Prediction, ExactMatchWithSmallPenaltyGivesThatModelVector)
 {
-    ovModel *model = makeModel(surface, 2);
+    TestModel model = makeModel(surface, 2);
     ASSERT_NE(model, nullptr);
-    ASSERT_EQ(ovNormalize(model, 1), 0);
+    ASSERT_EQ(ovNormalize(model.get(), 1), 0);
     float vector[4] = {2.0f, 0.7f, 999, 999};
-    ASSERT_EQ(ovPrediction(model, vector, 0.001f, 0), 0);
+    ASSERT_EQ(ovPrediction(model.get(), vector, 0.001f, 0), 0);
     EXPECT_FLOAT_EQ(vector[2], 3.1f);
     EXPECT_FLOAT_EQ(vector[3], 11);
-    ovDeleteModel(model);
 }
 
 TEST(Prediction, DiscreteInputThatDiffersDropsTheModelVector)
@@ -204,16 +189,15 @@ TEST(Prediction, DiscreteInputThatDiffersDropsTheModelVector)
     // The first input is discrete; only the third model vector shares the caller's value, although
     // the second input is far closer to the others. (The dynamic width grows with the distances
     // themselves and so keeps some weight on the others.)
-    ovModel *model = makeModel({{1, 0.0f, 10}, {2, 5.0f, 20}, {3, 0.0f, 30}, {4, 5.1f, 40}}, 2);
+    TestModel model = makeModel({{1, 0.0f, 10}, {2, 5.0f, 20}, {3, 0.0f, 30}, {4, 5.1f, 40}}, 2);
     ASSERT_NE(model, nullptr);
-    ASSERT_EQ(ovSetDiscreteFlag(model, 1, 1), 0);
-    ASSERT_EQ(ovNormalize(model, 0), 0);
+    ASSERT_EQ(ovSetDiscreteFlag(model.get(), 1, 1), 0);
+    ASSERT_EQ(ovNormalize(model.get(), 0), 0);
     for (int method : {0, 2}) {
         float vector[3] = {3, 5.0f, 999};
-        ASSERT_EQ(ovPrediction(model, vector, 0.5f, method), 0) << method;
+        ASSERT_EQ(ovPrediction(model.get(), vector, 0.5f, method), 0) << method;
         EXPECT_FLOAT_EQ(vector[2], 30) << method;
     }
-    ovDeleteModel(model);
 }
 
 } // namespace
