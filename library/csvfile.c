@@ -87,6 +87,20 @@ static int readColumnTypes(FILE *file, Column *columns, int count)
     return 1;
 }
 
+/* Skips blanks up to the next field. "%f" alone would skip line ends too and take an empty last
+   field's value from the next line, shifting every value after it without failing the load. */
+static int numberFollowsOnThisLine(FILE *file)
+{
+    int c;
+    do
+        c = fgetc(file);
+    while (c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f');
+    if (c == EOF || c == '\n')
+        return 0;
+    ungetc(c, file);
+    return 1;
+}
+
 /* Reads one data line into a new row of the model: input columns to the inputs and output columns
    to the outputs, in column order; ignored columns are read and dropped. */
 static float *readModelVector(FILE *file, const Column *columns, int count, const ovModel *model)
@@ -97,7 +111,7 @@ static float *readModelVector(FILE *file, const Column *columns, int count, cons
     int input = 0, output = model->ni;
     for (int i = 0; i < count; ++i) {
         float value;
-        if (fscanf(file, "%f", &value) != 1) {
+        if (!numberFollowsOnThisLine(file) || fscanf(file, "%f", &value) != 1) {
             free(row);
             return NULL;
         }

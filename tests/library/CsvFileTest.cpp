@@ -138,6 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The program writes a missing value as an empty field; the library cannot hold one.
         ReadCase{"EmptyField", "0.15,0,0,3,3,0\nA,B,C\nI ,I ,O \n1,,0\n1,0,1\n0,1,1\n", std::nullopt},
         ReadCase{"EmptyLastField", "0.15,0,0,3,3,0\nA,B,C\nI ,I ,O \n1,1,\n1,0,1\n0,1,1\n", std::nullopt},
+        // Regression: the empty field used to take its value from the next line, and with more lines
+        // after the model the load succeeded with every later value shifted.
+        ReadCase{"EmptyLastFieldBeforeMoreLines", "0.15,0,0,3,2,0\nX,Y\nI ,O \n1,\n3,4\n5,6\n7,8\n",
+                 std::nullopt},
         ReadCase{"TextField", "0.15,0,0,3,3,0\nA,B,C\nI ,I ,O \n1,x,0\n1,0,1\n0,1,1\n", std::nullopt},
         ReadCase{"TwoModelVectors", "0.15,0,0,2,3,0\nA,B,C\nI ,I ,O \n1,1,0\n1,0,1\n", std::nullopt},
         ReadCase{"NoOutput", "0.15,0,0,3,3,0\nA,B,C\nI ,I ,E \n1,1,0\n1,0,1\n0,1,1\n", std::nullopt},
