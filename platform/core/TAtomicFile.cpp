@@ -21,7 +21,10 @@ bool SyncFile(const std::filesystem::path& path, int flags) {
 
 TAtomicFile::TAtomicFile(std::filesystem::path target, bool binary) : TargetPath(std::move(target)) {
   const std::filesystem::path folder = TargetPath.has_parent_path() ? TargetPath.parent_path() : ".";
-  const std::string stem = "." + TargetPath.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-";
+  // Built piece by piece: g++ 12 warns falsely about "literal" + std::string at -O2.
+  std::string stem = ".";
+  stem += TargetPath.filename().string();
+  stem += ".tmp-" + std::to_string(::getpid()) + "-";
   // Create the temporary file exclusively, so that no other file is ever truncated; the
   // permissions follow the umask like any new file, or copy the target's when it exists.
   for (int attempt = 0; attempt < 100; ++attempt) {
