@@ -1,5 +1,6 @@
 #include "TMDIChild.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QTimer>
 
@@ -21,10 +22,11 @@ void TMDIChild::closeEvent(QCloseEvent* event) {
   if (!event->isAccepted())
     return;
   // The close event may come from inside the view's own handler: the manager destroys this
-  // window (and the view) once control is back in the event loop.
+  // window (and the view) once control is back in the event loop, from a call that does not
+  // run inside this window's own event handling.
   Closing = true;
   QPointer<TMDIChild> self(this);
-  QTimer::singleShot(0, this, [self] {
+  QTimer::singleShot(0, qApp, [self] {
     if (self && self->HeldView)
       self->HeldView->GetDocument().GetDocManager().CloseView(*self->HeldView);
   });

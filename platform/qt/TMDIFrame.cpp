@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMimeData>
@@ -26,10 +27,12 @@ TMDIFrame::TMDIFrame(const QString& title, QWidget* parent)
   connect(qApp, &QApplication::focusChanged, this, &TMDIFrame::UpdateCommandStates);
   connect(&IdleTimer, &QTimer::timeout, this, &TMDIFrame::UpdateCommandStates);
   IdleTimer.start(IdleInterval);
+  qApp->installEventFilter(this);
 }
 
 TMDIFrame::~TMDIFrame() {
   IdleTimer.stop();
+  qApp->removeEventFilter(this);
   disconnect(qApp, nullptr, this, nullptr);
 }
 
@@ -271,6 +274,20 @@ void TMDIFrame::dropEvent(QDropEvent* event) {
   event->acceptProposedAction();
   if (!paths.isEmpty())
     emit filesDropped(paths);
+}
+
+bool TMDIFrame::eventFilter(QObject* watched, QEvent* event) {
+  // A control asks for a key before shortcuts see it; for our enabled accelerators the answer
+  // is left unasked, so the shortcut fires.
+  if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType() ||
+      static_cast<QWidget*>(watched)->window() != this)
+    return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+  for (const auto& [id, action] : Actions)
+    if (action->isEnabled() && action->shortcuts().contains(pressed))
+      return true;
+  return false;
 }
 
 void TMDIFrame::ChildActivated() {

@@ -14,6 +14,10 @@
 // Menu: SetMenuDescr gives the frame's own menu; while a view is active its menu is merged in
 // by groups (TMenuDescr). The popup holding Exit (24310) lists the recent files above it.
 //
+// Accelerators win over the keys of the focused control, as they always did: while a command
+// with that key is enabled, Ctrl+C in the tool bar's cell editor runs the view's Copy, not the
+// editor's; a disabled command leaves the key to the control.
+//
 // The frame handles Exit (24310, closes the window after the SetCanClose check), Cascade
 // (24361), Tile (24362), Arrange Icons (24364) and Close All (24365); the last four are
 // enabled while there is a child window.
@@ -101,6 +105,7 @@ protected:
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void ChildActivated();

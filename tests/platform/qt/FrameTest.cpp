@@ -1,4 +1,7 @@
 #include <QAction>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QToolBar>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMimeData>
@@ -33,7 +36,9 @@ public:
                     .Add(TMenuDescr::ObjectGroup, {"&Model", {{CmCalculate, "&Calculate\tF5"}, {0, {}}, {CmToggle, {}}}}));
   }
   const char* GetViewName() const override { return "Layout View"; }
-  bool HandlesCommand(int id) const override { return id == CmCalculate || id == CmToggle || id == TMDIFrame::CmCloseAll; }
+  bool HandlesCommand(int id) const override {
+    return id == CmCalculate || id == CmToggle || id == TMDIFrame::CmCloseAll || (Copies && id == 24323);
+  }
   void UpdateCommand(int id, TCommandState& state) override {
     if (id == CmCalculate)
       state.Enabled = Ready;
@@ -44,6 +49,7 @@ public:
 
   bool Ready = true;
   bool Shown = false;
+  bool Copies = false;
   std::vector<int> Executed;
 };
 
@@ -142,6 +148,31 @@ private slots:
     Frame->UpdateCommandStates();
     Frame->CommandAction(CmCalculate)->trigger();
     QCOMPARE(view->Executed, (std::vector<int>{TMDIFrame::CmCloseAll, CmCalculate}));
+  }
+
+  void acceleratorsWinOverTheFocusedEditor() {
+    Frame->Commands().Define(24323, QStringLiteral("&Copy"), {QKeySequence(QStringLiteral("Ctrl+C"))});
+    Frame->ApplyCommands();
+    auto* editor = new QLineEdit(QStringLiteral("cell text"));
+    Frame->AddCommandBar(QStringLiteral("Commands"), {24331})->addWidget(editor);
+    Frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Frame.get()));
+    editor->setFocus();
+    editor->selectAll();
+
+    // Nobody handles Copy: the editor keeps its key (and copies its own text).
+    QApplication::clipboard()->clear();
+    QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("cell text"));
+
+    // A view that copies takes Ctrl+C even from the editor.
+    Manager->FileNew();
+    auto* view = dynamic_cast<TestView*>(Frame->ActiveView());
+    view->Copies = true;
+    editor->setFocus();
+    Frame->UpdateCommandStates();
+    QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(view->Executed, std::vector<int>{24323});
   }
 
   void mergesTheViewMenuByGroups() {
