@@ -1,0 +1,42 @@
+#pragma once
+// Base of the program's edit validators. While the user types it admits only characters of a
+// set ("0-9+-.Ee"); when the dialog closes with OK, THelpDialog asks IsValid of the whole text
+// and shows ErrorMessage() when it fails, so range checks happen on OK and not per keystroke.
+// Numbers are always read in the C locale (a point, never a comma), whatever the user's locale.
+//
+// Character sets: single characters, and ranges "a-z" between two letters or two digits; any
+// other '-' stands for itself ("+-." is plus, minus and point).
+
+#include <QString>
+#include <QValidator>
+
+#include "TUserServices.h"
+
+class TFilterValidator : public QValidator {
+  Q_OBJECT
+public:
+  explicit TFilterValidator(const QString& validChars, QObject* parent = nullptr);
+
+  bool IsValidChar(QChar c) const;
+  // Every character of the text is in the set.
+  bool IsValidInput(const QString& text) const;
+
+  // The check on OK; the base only checks the characters.
+  virtual bool IsValid(const QString& text) const;
+  // The text of the box shown when IsValid failed.
+  virtual QString ErrorText() const;
+  // The box itself: that text, caption "Error", warning icon, OK.
+  TMessageRequest ErrorMessage() const;
+
+  // Refuses a text with a character outside the set; anything else passes while typing.
+  State validate(QString& input, int& pos) const override;
+
+  // The whole text read as a real number in the C locale (blanks around allowed, an empty
+  // text reads 0); false when anything is left over.
+  static bool ReadDouble(const QString& text, double& value);
+  // The leading integer of the text ("12+3" reads 12, "abc" reads 0), in the C locale.
+  static long LeadingInteger(const QString& text);
+
+private:
+  QString Chars;  // the set, ranges expanded
+};

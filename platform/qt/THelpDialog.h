@@ -1,0 +1,43 @@
+#pragma once
+// Base of the program's dialogs. Each dialog has a help topic (its help context number; 0
+// means none): F1 and the Help button (control 9) open the help window at that topic.
+// OK validates every line edit that has a TFilterValidator, in the order the edits were made;
+// the first invalid one shows its validator's error box through the user services, takes the
+// focus and keeps the dialog open.
+//
+// Dialogs create their controls in code with the old control ids as object names
+// (QString::number(id)), so that tests find them by id; CreateButton does that for the push
+// buttons OK (1), Cancel (2) and Help (9) and wires them up.
+
+#include <QDialog>
+
+class QPushButton;
+class TUserServices;
+
+class THelpDialog : public QDialog {
+  Q_OBJECT
+public:
+  enum : int { IdOk = 1, IdCancel = 2, IdHelp = 9 };
+
+  THelpDialog(QWidget* parent, TUserServices& services, quint32 helpContext = 0);
+
+  quint32 HelpContext() const { return Context; }
+  void SetHelpContext(quint32 context) { Context = context; }
+  TUserServices& Services() const { return UserServices; }
+
+  // A push button named by its id; OK accepts (with validation), Cancel rejects, Help shows
+  // the help topic. OK is the default button.
+  QPushButton* CreateButton(int id, const QString& text);
+
+  // Opens the help window at the dialog's topic; nothing when the context is 0.
+  void ShowHelp();
+
+  // True when every validated edit is valid; see above.
+  bool ValidateAll();
+
+  void accept() override;
+
+private:
+  TUserServices& UserServices;
+  quint32 Context;
+};

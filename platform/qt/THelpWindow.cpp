@@ -1,0 +1,96 @@
+#include "THelpWindow.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<THelpWindow> Instance;
+QString ChosenFolder;
+
+bool HasContents(const QString& folder) {
+  return !folder.isEmpty() && QFileInfo::exists(QDir(folder).filePath(QString::fromLatin1(THelpWindow::ContentsFile)));
+}
+
+}  // namespace
+
+THelpWindow::THelpWindow() : QWidget(nullptr, Qt::Window), View(new QTextBrowser(this)) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QStringLiteral("Orvex Help"));
+  auto* contents = new QPushButton(QStringLiteral("&Contents"), this);
+  auto* back = new QPushButton(QStringLiteral("&Back"), this);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(contents);
+  buttons->addWidget(back);
+  buttons->addStretch();
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(buttons);
+  layout->addWidget(View);
+  View->setOpenExternalLinks(true);
+  connect(contents, &QPushButton::clicked, this, [this] { Show(TopicFile(0)); });
+  connect(back, &QPushButton::clicked, View, &QTextBrowser::backward);
+  connect(View, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
+  back->setEnabled(false);
+  resize(640, 480);
+}
+
+THelpWindow* THelpWindow::Open() {
+  if (!Instance)
+    Instance = new THelpWindow;
+  return Instance;
+}
+
+THelpWindow* THelpWindow::ShowTopic(quint32 context) {
+  THelpWindow* window = Open();
+  window->Show(TopicFile(context));
+  return window;
+}
+
+THelpWindow* THelpWindow::ShowContents() { return ShowTopic(0); }
+
+void THelpWindow::Quit() {
+  if (Instance)
+    Instance->close();
+}
+
+THelpWindow* THelpWindow::Current() { return Instance; }
+
+QString THelpWindow::HelpFolder() {
+  if (!ChosenFolder.isEmpty())
+    return ChosenFolder;
+  const QString appDir = QCoreApplication::applicationDirPath();
+  const QStringList candidates = {QDir(appDir).filePath(QStringLiteral("help")),
+                                  QDir(appDir).filePath(QStringLiteral("../share/orvex/help")),
+                                  QStringLiteral(ORVEX_BUILD_HELP_DIR)};
+  for (const QString& folder : candidates)
+    if (HasContents(folder))
+      return QDir(folder).canonicalPath();
+  return {};
+}
+
+void THelpWindow::SetHelpFolder(const QString& folder) { ChosenFolder = folder; }
+
+QString THelpWindow::TopicFile(quint32 context) {
+  const QDir folder(HelpFolder());
+  if (context != 0) {
+    const QString topic = folder.filePath(QStringLiteral("%1.html").arg(context));
+    if (QFileInfo::exists(topic))
+      return topic;
+  }
+  return folder.filePath(QString::fromLatin1(ContentsFile));
+}
+
+QUrl THelpWindow::Source() const { return View->source(); }
+
+void THelpWindow::Show(const QString& file) {
+  View->setSource(QUrl::fromLocalFile(file));
+  show();
+  raise();
+  activateWindow();
+}

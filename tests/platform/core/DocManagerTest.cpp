@@ -1,0 +1,193 @@
+#include "TDocManager.h"
+
+#include <gtest/gtest.h>
+
+#include "ScriptedUserServices.h"
+#include "TFileDocument.h"
+#include "TStringTable.h"
+#include "TView.h"
+
+namespace {
+
+// A document that remembers what was asked of it; paths containing "missing" cannot be opened.
+class TestDocument : public TFileDocument {
+public:
+  using TFileDocument::TFileDocument;
+  bool Open(const std::string& path) override {
+    if (path.find("missing") != std::string::npos)
+      return false;
+    ++Opens;
+    return TFileDocument::Open(path);
+  }
+  bool Commit(bool force) override {
+    if (!IsDirty() && !force)
+      return true;
+    Saved.push_back(GetDocPath());
+    return TFileDocument::Commit(force);
+  }
+  void BeforeClose() override { ++*ClosedCount; }
+
+  int Opens = 0;
+  std::vector<std::string> Saved;
+  int* ClosedCount = nullptr;
+};
+
+class TestView : public TView {
+public:
+  TestView(TFileDocument& document, const char* name) : TView(document), Name(name) {}
+  const char* GetViewName() const override { return Name; }
+  void SetDocTitle(const std::string& title) override { Title = title; }
+  void OnNotify(int number, const TNotifyArg& arg) override {
+    Received.push_back(std::to_string(number) + ":" + std::to_string(arg.First) + "," + std::to_string(arg.Count) +
+                       arg.Text);
+  }
+  const char* Name;
+  std::string Title;
+  std::vector<std::string> Received;
+};
+
+class DocManagerTest : public testing::Test {
+protected:
+  DocManagerTest() {
+    auto makeDocument = [this](TDocManager& manager) {
+      auto document = std::make_unique<TestDocument>(manager);
+      document->ClosedCount = &Closed;
+      return document;
+    };
+    const unsigned fileFlags = TDocTemplate::AutoDelete | TDocTemplate::AutoOpen | TDocTemplate::UpdateDir |
+                               TDocTemplate::OverwritePrompt;
+    const unsigned hiddenFlags = TDocTemplate::AutoDelete | TDocTemplate::Hidden;
+    Model = &Manager.AddTemplate({"ORVEX files", "*.orv", "orv", fileFlags, makeDocument,
+                                  [](TFileDocument& d) { return new TestView(d, "Layout View"); }});
+    Csv = &Manager.AddTemplate({"Comma delimited", "*.CSV", "CSV", fileFlags, makeDocument,
+                                [](TFileDocument& d) { return new TestView(d, "Layout View"); }});
+    Chart = &Manager.AddTemplate({"", "", "", hiddenFlags, makeDocument,
+                                  [](TFileDocument& d) { return new TestView(d, "Window View"); }});
+  }
+
+  static TestView& ViewOf(TFileDocument& document, size_t i = 0) {
+    return *static_cast<TestView*>(document.GetViews().at(i));
+  }
+
+  ScriptedUserServices Services{[](const std::string& failure) { ADD_FAILURE() << failure; }};
+  TDocManager Manager{Services};
+  TDocTemplate* Model = nullptr;
+  TDocTemplate* Csv = nullptr;
+  TDocTemplate* Chart = nullptr;
+  int Closed = 0;
+};
+
+TEST_F(DocManagerTest, TemplatesMatchByFilterIgnoringCaseAndOnlyWhenVisible) {
+  const std::pair<const char*, TDocTemplate*> cases[] = {
+      {"/data/model.orv", Model}, {"/data/MODEL.ORV", Model}, {"table.csv", Csv}, {"/a dir/with space.CSV", Csv},
+      {"/data/notes.txt", nullptr}, {"/data/model.orv.bak", nullptr}, {"/data.orv/", nullptr}, {"", nullptr}};
+  for (const auto& [path, expected] : cases)
+    EXPECT_EQ(Manager.MatchTemplate(path), expected) << path;
+  EXPECT_EQ(Manager.VisibleTemplates(), (std::vector<TDocTemplate*>{Model, Csv}));
+}
+
+TEST_F(DocManagerTest, NewOpenAndCloseLastView) {
+  TFileDocument* created = Manager.FileNew();
+  ASSERT_NE(created, nullptr);
+  EXPECT_EQ(created->GetTemplate(), Model);
+  EXPECT_EQ(created->GetTitle(), "NONAME");
+  EXPECT_EQ(ViewOf(*created).Title, "NONAME");
+
+  TFileDocument* opened = Manager.OpenPath("/data/table.CSV");
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->GetTemplate(), Csv);
+  EXPECT_EQ(static_cast<TestDocument*>(opened)->Opens, 1);
+  EXPECT_EQ(ViewOf(*opened).Title, "table.CSV");
+  EXPECT_EQ(Manager.OpenPath("/data/notes.txt"), nullptr);  // no template, no message
+  EXPECT_EQ(Manager.GetDocuments(), (std::vector<TFileDocument*>{created, opened}));
+
+  // A second view keeps the document open when the first closes; the last one closes it.
+  TView* chart = Manager.CreateView(*opened, *Chart);
+  ASSERT_NE(chart, nullptr);
+  Manager.CloseView(ViewOf(*opened, 0));
+  EXPECT_EQ(Manager.GetDocuments().size(), 2u);
+  EXPECT_EQ(Closed, 0);
+  Manager.CloseView(*chart);
+  EXPECT_EQ(Manager.GetDocuments(), (std::vector<TFileDocument*>{created}));
+  EXPECT_EQ(Closed, 1);
+}
+
+TEST_F(DocManagerTest, FailedOpenIsReportedAndLeavesNoDocument) {
+  Services.ExpectMessage({.Text = "Unable to open the file\n/data/missing.orv", .Caption = "ERROR",
+                          .Icon = TMsgIcon::Stop});
+  EXPECT_EQ(Manager.OpenPath("/data/missing.orv"), nullptr);
+  EXPECT_TRUE(Manager.GetDocuments().empty());
+  EXPECT_EQ(Closed, 0);  // a document that never opened asks nothing on its way out
+}
+
+TEST_F(DocManagerTest, FileOpenUsesTheKindChosen) {
+  Services.ExpectFile(TFileChoice{"/data/export.txt", 1}, TFileDialogMode::Open).ExpectFile(std::nullopt);
+  TFileDocument* document = Manager.FileOpen();
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(document->GetTemplate(), Csv);
+  ASSERT_EQ(Services.FileRequests().size(), 1u);
+  const TFileRequest& request = Services.FileRequests()[0];
+  ASSERT_EQ(request.Kinds.size(), 2u);
+  EXPECT_EQ(request.Kinds[1].Description, "Comma delimited");
+  EXPECT_EQ(request.Kinds[1].Filter, "*.CSV");
+  EXPECT_EQ(Manager.FileOpen(), nullptr);  // cancelled
+}
+
+TEST_F(DocManagerTest, SaveAsSwitchesKindAndAddsTheExtension) {
+  auto* document = static_cast<TestDocument*>(Manager.FileNew());
+  Services.ExpectFile(TFileChoice{"/data/table", 1}, TFileDialogMode::Save);
+  ASSERT_TRUE(Manager.FileSaveAs(*document));
+  EXPECT_EQ(document->GetTemplate(), Csv);
+  EXPECT_EQ(document->GetDocPath(), "/data/table.CSV");
+  EXPECT_EQ(ViewOf(*document).Title, "table.CSV");
+  EXPECT_EQ(document->Saved, (std::vector<std::string>{"/data/table.CSV"}));
+  const TFileRequest& request = Services.FileRequests().back();
+  EXPECT_EQ(request.Kind, 0);  // the document's own kind came first
+  EXPECT_TRUE(request.PromptOverwrite);
+
+  Services.ExpectFile(std::nullopt);
+  EXPECT_FALSE(Manager.FileSaveAs(*document));
+  EXPECT_EQ(document->GetDocPath(), "/data/table.CSV");
+}
+
+TEST_F(DocManagerTest, DirtyDocumentAsksBeforeClosing) {
+  auto* document = static_cast<TestDocument*>(Manager.OpenPath("/data/a.orv"));
+  ASSERT_NE(document, nullptr);
+  EXPECT_FALSE(document->IsDirty());
+  EXPECT_TRUE(Manager.CanCloseAll());  // clean: no question
+
+  const std::string question = TStringTable::Get(TStringTable::DocumentChanged);
+  document->SetDirty(true);
+  Services.ExpectMessage({.Text = question, .Caption = "a.orv", .Answer = TMsgAnswer::Cancel,
+                          .Buttons = TMsgButtons::YesNoCancel});
+  EXPECT_FALSE(Manager.CloseDoc(*document));
+  EXPECT_EQ(Manager.GetDocuments().size(), 1u);
+
+  Services.ExpectMessage({.Text = question, .Caption = "a.orv", .Answer = TMsgAnswer::Yes});
+  EXPECT_TRUE(Manager.CanCloseAll());
+  EXPECT_EQ(document->Saved, (std::vector<std::string>{"/data/a.orv"}));
+  EXPECT_FALSE(document->IsDirty());
+
+  // A new document saved on closing needs a name first.
+  TFileDocument* fresh = Manager.FileNew();
+  fresh->SetDirty(true);
+  Services.ExpectMessage({.Text = question, .Caption = "NONAME", .Answer = TMsgAnswer::Yes})
+      .ExpectFile(TFileChoice{"/data/new.orv", 0});
+  EXPECT_TRUE(Manager.CloseDoc(*fresh));
+  EXPECT_EQ(Closed, 1);
+  Manager.CloseAll();
+  EXPECT_TRUE(Manager.GetDocuments().empty());
+  EXPECT_EQ(Closed, 2);
+}
+
+TEST_F(DocManagerTest, NotificationsReachEveryViewInOrder) {
+  TFileDocument* document = Manager.OpenPath("/data/a.orv");
+  Manager.CreateView(*document, *Chart);
+  document->NotifyViews(104, {.First = -2, .Count = 2});
+  document->NotifyViews(103, {.Text = "a.orv"});
+  for (size_t i = 0; i < 2; ++i)
+    EXPECT_EQ(ViewOf(*document, i).Received, (std::vector<std::string>{"104:-2,2", "103:0,0a.orv"}));
+  EXPECT_STREQ(document->GetViews()[1]->GetViewName(), "Window View");
+}
+
+}  // namespace
