@@ -68,4 +68,35 @@ void PredictionRun(benchmark::State& state)
 }
 BENCHMARK(PredictionRun)->Args({1000, 1000})->Args({4000, 1000})->Unit(benchmark::kMillisecond);
 
+// Filtration and verification errors of every model vector of a model of range(0) vectors.
+void ErrorDistribution(benchmark::State& state)
+{
+    EcaModel model;
+    makeModel(model, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        const int result = model.computeErrorDistribution(0, {}, true);
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(ErrorDistribution)
+    ->Args({1000, EcaModel::Static})
+    ->Args({4000, EcaModel::Static})
+    ->Args({4000, EcaModel::NearestNeighbour})
+    ->Unit(benchmark::kMillisecond);
+
+// A whole penalty search with the default settings of the dialog (0.01 to 5, precision 0.01) on half of
+// a model of range(0) vectors.
+void PenaltySearch(benchmark::State& state)
+{
+    EcaModel model;
+    makeModel(model, static_cast<int>(state.range(0)), EcaModel::Static);
+    for (auto _ : state) {
+        std::mt19937 generator(3);
+        double result = 0;
+        benchmark::DoNotOptimize(model.OptimizePenalty(0.01, 5, 0.01, 50, result, generator));
+    }
+}
+BENCHMARK(PenaltySearch)->Arg(2000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -3,14 +3,19 @@
 #include "KernelPlan.h"
 #include "LocalErrorModel.h"
 #include "Model.h"
+#include "PenaltySearchReport.h"
 #include "PredictVector.h"
+
+#include <random>
+#include <span>
 
 class KernelWeights;
 
 // The prediction model: a Model that predicts the outputs of a vector as the kernel-weighted average of
-// the outputs of all usable model vectors, and holds the error distribution of its model vectors in two
-// local error models. Everything it computes is in normalized units: the model must be normalized and the
-// vectors it predicts normalized with the same offsets and scales.
+// the outputs of all usable model vectors, computes its own error distribution (filtration and
+// leave-one-out verification errors) into two local error models, and searches the penalty coefficient
+// that minimizes the verification error. Everything it computes is in normalized units: the model must be
+// normalized and the vectors it predicts normalized with the same offsets and scales.
 class EcaModel : public Model {
 public:
     // Values of the penalty method: how the kernel width is derived from the penalty coefficient.
@@ -20,6 +25,11 @@ public:
     // Values of the local error sign mode.
     static constexpr int Signed = 0;
     static constexpr int Unsigned = 1;
+    // Results of OptimizePenalty().
+    static constexpr int OptimumFound = 0;
+    static constexpr int EvaluationFailed = 1;
+    static constexpr int OptimumBelowLowerBound = 2;
+    static constexpr int OptimumAboveUpperBound = 3;
 
     EcaModel();
 
@@ -73,7 +83,35 @@ public:
     int predictVector(const KernelPlan& plan, KernelWeights& work, float* x, float* filtrationEstimate,
                       float* verificationEstimate) const;
 
+    // Computes the filtration errors (when `withFiltration`) and the verification errors of every model
+    // vector into the two error models, with the float penalty coefficient `p` (0: the model's own). A
+    // nonzero entry of `excluded` (one per model vector, or none at all) leaves that vector's errors
+    // missing; it still acts as a neighbour of the others. Answers EngineResult::Success,
+    // NoInputOrOutput (nothing changed), KernelWidthZero (no estimate left: both error models empty and
+    // the switch off) or NotAvailable (some verification rows could not be computed).
+    int computeErrorDistribution(float p, std::span<const int> excluded, bool withFiltration);
+
+    // Golden-section search of the penalty coefficient between `lower` and `upper` that minimizes the
+    // total RMS verification error, to `precision`. With 0 < `percent` < 100 only a random subset of that
+    // share of the model vectors is evaluated, drawn once from `generator`. Leaves the error estimate on,
+    // holding the verification errors of the coefficient evaluated last; the model's own penalty settings
+    // are not changed. Fills `report`, when given, as the search goes on. Answers OptimumFound (`result`
+    // holds it), EvaluationFailed, OptimumBelowLowerBound or OptimumAboveUpperBound (`result` holds the
+    // coefficient evaluated last).
+    int OptimizePenalty(double lower, double upper, double precision, int percent, double& result,
+                        std::mt19937& generator, PenaltySearchReport* report = nullptr);
+
 private:
+    // computeErrorDistribution(), also counting the evaluated model vectors whose verification error
+    // could not be computed.
+    int errorDistribution(float p, std::span<const int> excluded, bool withFiltration, int& unavailableRows);
+    // The errors of the usable model vector `self` (an index into the plan's usable rows) into its rows
+    // of the two error models. Answers the result of its weights: Success, KernelWidthZero, or
+    // NotAvailable when the verification row could not be computed.
+    int computeErrorRows(const KernelPlan& plan, KernelWeights& work, int self, bool withFiltration,
+                         ModelVector& filtrationRow, ModelVector& verificationRow) const;
+    // The mask of model vectors left out of a penalty search on `percent` of the model; empty for all.
+    std::vector<int> drawSubset(int percent, std::mt19937& generator) const;
     std::vector<Parameter*> outputDescriptors() const;
 
     double penaltyCoefficient_ = 0.15;

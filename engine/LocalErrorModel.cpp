@@ -3,6 +3,7 @@
 #include "MissingValue.h"
 
 #include <algorithm>
+#include <cmath>
 
 LocalErrorModel::LocalErrorModel() : Model(false) {}
 
@@ -46,4 +47,31 @@ void LocalErrorModel::attachVariables(const std::vector<Parameter*>& outputs)
     variables().flush();
     for (Parameter* descriptor : outputs)
         variables().append(descriptor);
+}
+
+double LocalErrorModel::totalRms() const
+{
+    return rms(0, variableCount());
+}
+
+double LocalErrorModel::outputRms(int output) const
+{
+    return rms(output - 1, output);
+}
+
+double LocalErrorModel::rms(int firstOutput, int lastOutput) const
+{
+    float sum = 0;
+    int count = 0;
+    for (const ModelVector* row : vectors()) {
+        const int last = std::min(lastOutput, row->length());
+        for (int l = firstOutput; l < last; ++l) {
+            const float error = (*row)[l];
+            if (isMissing(error))
+                continue;
+            sum = sum + error * error;
+            ++count;
+        }
+    }
+    return count == 0 ? -1.0 : std::sqrt(static_cast<double>(sum) / count);
 }

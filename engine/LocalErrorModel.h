@@ -2,6 +2,7 @@
 
 #include "Model.h"
 
+#include <utility>
 #include <vector>
 
 // The errors of every model vector for every output (predicted minus stored, in normalized units), as
@@ -35,6 +36,14 @@ public:
     void setPositionMap(std::vector<int> map) { positionMap_ = std::move(map); }
     int mapLength() const { return static_cast<int>(positionMap_.size()); }
 
+    // Root mean square of all values that are not missing, over all rows and outputs; -1 when there is
+    // none. Squares are summed in float, the root is taken in double.
+    double totalRms() const;
+    // The same over the column of one output (1-based).
+    double outputRms(int output) const;
+
 private:
+    double rms(int firstOutput, int lastOutput) const;
+
     std::vector<int> positionMap_;
 };
