@@ -8,8 +8,8 @@
 
 class EcaModel;
 
-// The prediction set of a document: rows of the user's cases, one value per variable of the model, each
-// with two local error rows. It points to the model it predicts with and does not own it. Its rows are
+// The prediction set of a document: rows of the user's cases, one value per variable of the model (the
+// document keeps the widths in step through the column operations), each with two local error rows. It points to the model it predicts with and does not own it. Its rows are
 // in the user's units except while a prediction runs.
 //
 // Row and column positions are 1-based.
