@@ -1,0 +1,112 @@
+// The error distribution: filtration and verification errors of every model vector.
+#include "EcaModel.h"
+
+#include "EngineResult.h"
+#include "KernelWeights.h"
+
+#include <algorithm>
+#include <memory>
+
+int EcaModel::computeErrorDistribution(float p, std::span<const int> excluded, bool withFiltration)
+{
+    int unavailableRows = 0;
+    return errorDistribution(p, excluded, withFiltration, unavailableRows);
+}
+
+int EcaModel::errorDistribution(float p, std::span<const int> excluded, bool withFiltration, int& unavailableRows)
+{
+    unavailableRows = 0;
+    const KernelPlan plan = makePlan(p, false);
+    if (!plan.hasInputsAndOutputs())
+        return EngineResult::NoInputOrOutput;
+    KernelWeights work(plan);
+
+    const int outputs = static_cast<int>(plan.outputs.size());
+    const std::vector<Parameter*> outputVariables = outputDescriptors();
+    std::vector<int> positionMap(static_cast<std::size_t>(variableCount()), 0);
+    for (int l = 0; l < outputs; ++l)
+        positionMap[static_cast<std::size_t>(plan.outputs[static_cast<std::size_t>(l)])] = l + 1;
+    for (LocalErrorModel* errors : {&verificationErrors_, &filtrationErrors_}) {
+        errors->clear();
+        errors->attachVariables(outputVariables);
+        errors->setPositionMap(positionMap);
+        // Rows of missing errors to start with: empty and excluded model vectors keep them.
+        errors->vectors().reserve(vectorCount());
+        for (int k = 0; k < vectorCount(); ++k)
+            errors->appendRow(std::make_unique<ModelVector>(outputs, outputs));
+    }
+
+    // Each model vector's rows depend only on the model: the loop may visit them in any order.
+    int result = EngineResult::Success;
+    int counter = 0;
+    int self = 0;  // position of model vector k among the usable ones
+    const int vectors = vectorCount();
+    for (int k = 0; k < vectors; ++k) {
+        reportProgress(k, vectors, 100.0, counter);
+        if (vector(k).isEmpty())
+            continue;
+        const int current = self++;
+        if (static_cast<std::size_t>(k) < excluded.size() && excluded[static_cast<std::size_t>(k)] != 0)
+            continue;
+        const int code = computeErrorRows(plan, work, current, withFiltration, filtrationErrors_.vector(k),
+                                          verificationErrors_.vector(k));
+        if (code == EngineResult::KernelWidthZero) {
+            clearLocalErrors();
+            return code;
+        }
+        if (code == EngineResult::NotAvailable) {
+            result = code;
+            ++unavailableRows;
+        }
+    }
+    return result;
+}
+
+namespace {
+
+// Writes into `row` (one value per output) the kernel average of the outputs of the usable model vectors
+// other than `skip` (-1: none), each weighted by float(weight / total), minus the vector's own outputs.
+void averageMinusOwn(const KernelPlan& plan, const KernelWeights& work, double total, int skip, const float* own,
+                     float* row)
+{
+    const std::size_t outputs = plan.outputs.size();
+    std::fill(row, row + outputs, 0.0f);
+    for (int i = 0; i < plan.usableCount(); ++i) {
+        if (i == skip)
+            continue;
+        const float f = static_cast<float>(work.weight(i) / total);
+        const float* m = plan.rows[static_cast<std::size_t>(i)];
+        for (std::size_t l = 0; l < outputs; ++l)
+            row[l] = row[l] + f * m[plan.outputs[l]];
+    }
+    for (std::size_t l = 0; l < outputs; ++l)
+        row[l] = row[l] - own[plan.outputs[l]];
+}
+
+}  // namespace
+
+int EcaModel::computeErrorRows(const KernelPlan& plan, KernelWeights& work, int self, bool withFiltration,
+                               ModelVector& filtrationRow, ModelVector& verificationRow) const
+{
+    const float* own = plan.rows[static_cast<std::size_t>(self)];
+    // The vector's own distance 0 takes part, so its weight is exp(0) = 1 and the total is never 0.
+    const int code = work.compute(own);
+    if (code != EngineResult::Success)
+        return code;
+
+    // Filtration: the prediction of the vector with itself among the neighbours.
+    if (withFiltration)
+        averageMinusOwn(plan, work, work.total(), -1, own, filtrationRow.data());
+
+    // Verification: the prediction without the vector, with the same kernel width. The weights of the
+    // others are summed on their own rather than taken as total - 1, which cancels to nothing or to
+    // rounding noise when they are tiny beside the vector's own weight of 1.
+    double others = 0;
+    for (int i = 0; i < plan.usableCount(); ++i)
+        if (i != self)
+            others += work.weight(i);
+    if (others == 0)
+        return EngineResult::NotAvailable;
+    averageMinusOwn(plan, work, others, self, own, verificationRow.data());
+    return EngineResult::Success;
+}

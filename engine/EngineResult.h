@@ -1,0 +1,10 @@
+#pragma once
+
+// Result codes of the prediction, the error distribution and the penalty search. The document turns
+// them into its messages; the numbers are part of that contract.
+namespace EngineResult {
+inline constexpr int Success = 0;
+inline constexpr int NoInputOrOutput = 1;  // the model has no input or no output variable
+inline constexpr int KernelWidthZero = 2;  // the kernel width came out 0: nothing can be predicted
+inline constexpr int NotAvailable = 3;     // some results could not be computed (all weights 0)
+}  // namespace EngineResult
