@@ -1,0 +1,7 @@
+#include "AppValues.h"
+
+AppValues& App()
+{
+    static AppValues values;
+    return values;
+}
