@@ -195,7 +195,7 @@ bool CsvReader::readModelLines(EcaModel& model)
         return false;
     const std::string_view first = lines_[next_++];
 
-    // Penalty coefficient, local error sign mode and switch: stored as soon as they are read.
+    // Penalty coefficient and local error sign mode: stored as soon as they are read.
     const std::size_t comma = first.find(',');
     if (comma == std::string_view::npos)
         return false;
@@ -209,7 +209,6 @@ bool CsvReader::readModelLines(EcaModel& model)
         !expectComma(first, pos))
         return false;
     model.setLocalErrorSignMode(signMode);
-    model.setLocalErrorSwitch(localErrorSwitch);
 
     // The counts; the normalization method that follows is not used (the model keeps its own).
     model.clear();
@@ -260,6 +259,9 @@ bool CsvReader::readModelLines(EcaModel& model)
         model.appendRow(std::move(row));
         model.reportProgress(r, rows, 100.0, counter);
     }
+    // Restored as read, though no error data come with it; set last, since adding variables turns
+    // the estimation off.
+    model.setLocalErrorSwitch(localErrorSwitch);
     return true;
 }
 

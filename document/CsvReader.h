@@ -18,6 +18,7 @@ class NNPredictBase;
 // with a comma and a comment, which may itself hold commas.
 class CsvReader {
 public:
+    // `text` must outlive the reader, which keeps views into it.
     explicit CsvReader(std::string_view text);
 
     // The model text form: line 1, the names, the status cells and the model vectors. The settings

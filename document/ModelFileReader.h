@@ -25,6 +25,7 @@ public:
     // allocation.
     static constexpr int LargestSpareGrowthStep = 64;
 
+    // Starts at `position` of `bytes`, which must outlive the reader.
     explicit ModelFileReader(std::string_view bytes, std::size_t position = 0) : bytes_(bytes), pos_(position) {}
 
     // Clears the model and its error estimation, then reads the model block, the penalty settings
