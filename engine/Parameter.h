@@ -12,6 +12,9 @@ public:
     static constexpr int Output = 0;
     static constexpr int Input = 1;
     static constexpr int Excluded = 2;
+    // The largest number of decimals and cell width (in characters) a variable may be given.
+    static constexpr int MaxDecimals = 8;
+    static constexpr int MaxCellWidth = 500;
 
     Parameter() = default;
     Parameter(std::string name, int status, float rangeMinimum, float rangeMaximum)

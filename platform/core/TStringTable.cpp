@@ -41,6 +41,10 @@ constexpr Entry Strings[] = {
     {137, "Displays the difference between measured and predicted value."},
     {138, "Displays predicted values. "},
     {139, "Calculates prediction / error distribution. Depends on the current view."},
+    // Failures of normalize and lock: 10063 + the model's result code.
+    {10064, "There is no data in the spreadsheet."},
+    {10065, "One column in the spreadsheet is empty!\nA: Delete the column or\nB: Enter some values and make the column EXCLUDED."},
+    {10066, "All cells in one column are the same!\nA: Delete the column or\nB: Make at least one cell different."},
     {24310, "Quits the Orvex and prompts to save the documents"},
     {24321, "Reverses the last operation"},
     {24323, "Copies the selection and puts it on the Clipboard"},

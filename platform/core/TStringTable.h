@@ -7,6 +7,9 @@
 
 class TStringTable {
 public:
+  // The failure texts of normalize and lock are NormalizationFailed + the model's result code.
+  enum : int { NormalizationFailed = 10063 };
+
   // Texts of the platform itself.
   enum : int {
     DocumentChanged = 32500,  // the closing question of a changed document

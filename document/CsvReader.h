@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+class EcaModel;
+class ModelVector;
+class NNPredictBase;
+
+// Reads the comma-delimited text form of a model and of a prediction set (the text CsvWriter
+// writes) from the whole text held in memory. Lines may end in CR LF or LF. Fields are read whole,
+// whatever their length; counts are checked against the lines that are left before anything is
+// allocated.
+//
+// A data field is empty (a missing value) or a decimal real number (optional sign, digits with an
+// optional point, optional exponent, leading blanks allowed); the last field of a line may go on
+// with a comma and a comment, which may itself hold commas.
+class CsvReader {
+public:
+    // `text` must outlive the reader, which keeps views into it.
+    explicit CsvReader(std::string_view text);
+
+    // The model text form: line 1, the names, the status cells and the model vectors. The settings
+    // of line 1 are stored as read (the penalty method and the normalization method stay the
+    // model's own); every variable's range becomes the range of its values. On failure the model
+    // is left empty, with its load error flag set and no error estimation.
+    bool readModel(EcaModel& model);
+    // The prediction set text form: "count,nVar" (count not 0, nVar the number of variables of the
+    // set's model) and that many prediction vectors. Empties the set first.
+    bool readPredictionSet(NNPredictBase& set);
+
+    // True when nothing but white space is left.
+    bool atEnd() const;
+
+private:
+    // Splits `line` into `count` fields: all but the last end at a comma, the last takes the rest.
+    static bool splitFields(std::string_view line, int count, std::vector<std::string_view>& fields);
+    // The fields of one line into `vector` (sized to `count` missing values).
+    static bool readVector(std::string_view line, int count, ModelVector& vector);
+    bool readModelLines(EcaModel& model);
+    std::size_t linesLeft() const { return lines_.size() - next_; }
+
+    std::vector<std::string_view> lines_;
+    std::size_t next_ = 0;
+};

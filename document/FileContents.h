@@ -1,0 +1,13 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// Whole files read into memory, so that the readers can check every count against what the file
+// really holds.
+class FileContents {
+public:
+    // The bytes of the regular file at `path`; nullopt when it is not a regular file (a folder, a
+    // device or a pipe, which could block or never end) or cannot be read.
+    static std::optional<std::string> Load(const std::string& path);
+};

@@ -1,0 +1,176 @@
+#pragma once
+
+#include "engine/EcaModel.h"
+#include "engine/NNPredictBase.h"
+
+#include "TFileDocument.h"
+#include "TUserServices.h"
+
+#include <memory>
+#include <string>
+
+class Parameter;
+class TView;
+
+// The document: one prediction model (model vectors, variables, settings, error estimation) and one
+// prediction set, loaded from and saved to a model file (*.orv) or comma-delimited text (*.CSV).
+//
+// Views and the command-line tool change the model's structure and settings only through the
+// commands below, which keep model, error estimation and prediction set consistent, ask through the
+// user services before results are thrown away, show progress during long computations and tell
+// the views what changed (the notifications vnModelChanged to vnPredictRowsDeleted). Cell edits go
+// straight into the model's and the prediction set's rows.
+//
+// Positions: commands take 1-based variable, model vector and prediction vector positions;
+// notification arguments are 0-based (First = position - 1, negative for an append requested with a
+// negative position; Count = the number of items actually inserted or deleted).
+//
+// Every command takes the view that asked for it (nullptr: none), which owns its message boxes.
+class ORVNDoc : public TFileDocument {
+public:
+    // View notifications (TView::OnNotify numbers).
+    enum Notification : int {
+        vnModelChanged = 102,         // anything in the model, its settings or results; no argument
+        vnTitleChanged = 103,         // normalized or denormalized; Text = GetFileTitle of the path
+        vnColumnsInserted = 104,      // First, Count
+        vnColumnsDeleted = 105,
+        vnModelRowsInserted = 106,
+        vnPredictRowsInserted = 107,
+        vnModelRowsDeleted = 108,
+        vnPredictRowsDeleted = 109,
+    };
+
+    // File kinds, by the template's default extension.
+    enum FileKind : int { NoKind = 0, ModelFileKind = 1, CsvKind = 2 };
+
+    // Answer of Normalize, Predict and EstimateErrors when the document refused before computing
+    // (after telling the user why); otherwise they answer the engine's result code.
+    static constexpr int Refused = -1;
+
+    // A new, empty document with the application's penalty defaults: the penalty method (EcaModel::
+    // Static, Dynamic, NearestNeighbour) and coefficient that new documents start with.
+    ORVNDoc(TDocManager& manager, int penaltyMethod, double penaltyCoefficient);
+    ~ORVNDoc() override;
+
+    // The model and the prediction set. OpenPrediction replaces the prediction set as a whole, so
+    // callers ask for it each time instead of keeping the reference.
+    EcaModel& GetModel() { return *TheModel; }
+    const EcaModel& GetModel() const { return *TheModel; }
+    NNPredictBase& GetPredictBase() { return *PredictionSet; }
+    const NNPredictBase& GetPredictBase() const { return *PredictionSet; }
+
+    // The model vectors are normalized (and so locked against editing).
+    bool IsLocked() const { return TheModel->isNormalized(); }
+    // The local error switch: an error estimation is wanted and held.
+    bool IsErrorEstimationOn() const { return TheModel->localErrorSwitch() != 0; }
+    // The model has a variable and the prediction set a prediction vector.
+    bool HasPredictions() const { return TheModel->variableCount() > 0 && PredictionSet->rowCount() > 0; }
+
+    // --- Files ---
+
+    // Loads the file at `path` (the document path when empty; nothing at all when there is none).
+    // Its first byte decides the kind: 254 a model file, anything else CSV text; an empty file is an
+    // empty document. A damaged file gets the load error message and keeps what could be read.
+    // False only when the file cannot be opened.
+    bool Open(const std::string& path) override;
+    // Saves to the document path in the kind of the template when dirty or `force`. A failed write
+    // is reported ("ERROR"), leaves any previous file as it was and the document dirty, and answers
+    // false; so does a document without a template.
+    bool Commit(bool force) override;
+    // Writes the document to `path` in `kind` (ModelFileKind or CsvKind) without touching path,
+    // template or dirty flag; a CSV save of a locked model denormalizes it first. A failed write is
+    // reported as by Commit. For callers that save without templates (the command-line tool).
+    bool WriteFile(const std::string& path, int kind);
+    // The closing question, asked when the last view has gone: "The last view was closed!..."; Yes
+    // saves (choosing a file and kind first when the document has none).
+    void BeforeClose() override;
+
+    // NoKind without a template, CsvKind when its default extension is exactly "CSV", else
+    // ModelFileKind.
+    int GetFileKind() const;
+    // The part of `path` after its last slash; "NONAME" for no path.
+    static std::string GetFileTitle(const std::string& path);
+
+    // Prediction files (*.PRD). Save writes the prediction set (an empty one too) and reports a
+    // failed write; Open replaces the prediction set by the file's, or keeps it and says "The
+    // specified file is not compatible..." Both answer whether they succeeded. The overloads
+    // without a path let the user choose the file first (false when cancelled).
+    bool SavePrediction(const TView* view, const std::string& path);
+    bool SavePrediction(const TView* view);
+    bool OpenPrediction(const TView* view, const std::string& path);
+    bool OpenPrediction(const TView* view);
+
+    // --- Progress ---
+
+    // Shows `text` in the progress window ("Wait, please!"), or replaces the text of the one shown
+    // and sets it back to 0; while shown, the model's progress callback moves it. Segmented (LED)
+    // for loading, saving and (de/re)normalization, solid for prediction and error estimation.
+    void ShowProgress(const std::string& text, bool segmented);
+    void HideProgress();
+
+    // --- Commands ---
+
+    // Normalizes and locks the model vectors. Answers 0, Refused (an empty or almost empty model),
+    // or Model::NoModelVector, TooFewValues, ZeroScale, each after its message. A locked model is
+    // left as it is (answers 0).
+    int Normalize(const TView* view);
+    // Denormalizes and unlocks; false when the user keeps the results instead, or nothing is locked.
+    bool Denormalize(const TView* view);
+    // Model::Statistical or Model::Regular; a locked model is renormalized after a question. False
+    // when the user said no.
+    bool SetNormalizationMethod(const TView* view, int method);
+    // Predicts `set` (nullptr: the document's own prediction set; otherwise a set of this model whose
+    // rows hold one value per variable) with the model's settings. Answers the engine's result or
+    // Refused. Sends no notification. Prediction and error estimation exist only for a locked
+    // model: on an unlocked one both answer Refused without a word, as there is nothing to compute.
+    int Predict(const TView* view, NNPredictBase* set = nullptr);
+    // Computes the error distribution and local error model. Answers the engine's result or Refused.
+    // Sends no notification.
+    int EstimateErrors(const TView* view);
+    // Stores penalty method and coefficient, after a question when results would be lost; false
+    // when the user said no.
+    bool SetPenaltySettings(const TView* view, int method, double coefficient);
+    // Turns the error estimation on or off and sets the sign mode (EcaModel::Signed, Unsigned).
+    void SetLocalErrorSettings(const TView* view, bool enabled, int mode);
+    // Takes name, decimals, alignment, cell width and range from `descriptor` into the variable at
+    // `index` (1-based), and its status and discrete flag through ChangeVariableStatus.
+    void SetVariableDescription(const TView* view, int index, const Parameter& descriptor);
+    // Sets the status of the variable at `index` (1-based) and/or toggles its discrete flag (both:
+    // toggle and set). False when the user kept the results instead, or nothing was to change.
+    bool ChangeVariableStatus(const TView* view, int index, int status, bool toggleDiscrete, bool both = false);
+
+    // Structural commands; each answers the number of items inserted or deleted. Inserting at a
+    // negative position or (variables) above the count appends, at 0 in front; deleting at a
+    // negative position takes the last `count` items. The model keeps two variables and two model vectors, the prediction
+    // set one prediction vector (a warning says so).
+    int InsertVariables(const TView* view, int count, int position);
+    int DeleteVariables(const TView* view, int count, int position);
+    int InsertModelVectors(const TView* view, int count, int position);
+    int InsertPredictVectors(const TView* view, int count, int position);
+    int DeleteModelVectors(const TView* view, int count, int position);
+    int DeletePredictVectors(const TView* view, int count, int position);
+    // Delete every model vector without a value / every prediction vector without an input value.
+    int DeleteEmptyModelVectors(const TView* view);
+    int DeleteEmptyPredictVectors(const TView* view);
+
+private:
+    void ReportWriteFailure(const TView* view, const std::string& path);
+    // Turns the estimation off and forgets the local errors of the prediction vectors.
+    void DiscardErrorEstimation();
+
+    // "ERROR" with the stop icon; "WARNING" with OK only.
+    void Error(const TView* view, const std::string& text) const;
+    void Warning(const TView* view, const char* text, TMsgIcon icon) const;
+    // A Yes/No question with the question icon; true for Yes.
+    bool Ask(const TView* view, const char* text, const char* caption) const;
+    void Notify(int number, int first, int count) const;
+    void NotifyModelChanged() const;
+    // vnTitleChanged, then vnModelChanged: the lock state shows in the views' titles.
+    void NotifyLockChanged() const;
+
+    static void MoveProgress(int percent, void* document);
+
+    std::unique_ptr<EcaModel> TheModel;
+    std::unique_ptr<NNPredictBase> PredictionSet;
+    bool ProgressShown = false;
+};

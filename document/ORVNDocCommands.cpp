@@ -1,0 +1,446 @@
+// The document's commands: they keep model, error estimation and prediction set consistent, ask
+// before results are thrown away and tell the views what changed.
+#include "ORVNDoc.h"
+
+#include "DocumentTexts.h"
+
+#include "engine/EngineResult.h"
+
+#include "TStringTable.h"
+
+#include <algorithm>
+#include <vector>
+
+using namespace DocumentTexts;
+
+void ORVNDoc::Error(const TView* view, const std::string& text) const
+{
+    Services().MessageBox({.Text = text, .Caption = ErrorCaption, .Icon = TMsgIcon::Stop, .Owner = view});
+}
+
+void ORVNDoc::Warning(const TView* view, const char* text, TMsgIcon icon) const
+{
+    Services().MessageBox({.Text = text, .Caption = WarningCaption, .Icon = icon, .Owner = view});
+}
+
+bool ORVNDoc::Ask(const TView* view, const char* text, const char* caption) const
+{
+    return Services().MessageBox({.Text = text,
+                                  .Caption = caption,
+                                  .Buttons = TMsgButtons::YesNo,
+                                  .Icon = TMsgIcon::Question,
+                                  .Owner = view}) == TMsgAnswer::Yes;
+}
+
+void ORVNDoc::Notify(int number, int first, int count) const
+{
+    NotifyViews(number, {.First = first, .Count = count});
+}
+
+void ORVNDoc::NotifyModelChanged() const
+{
+    NotifyViews(vnModelChanged);
+}
+
+void ORVNDoc::NotifyLockChanged() const
+{
+    NotifyViews(vnTitleChanged, {.Text = GetFileTitle(GetDocPath())});
+    NotifyViews(vnModelChanged);
+}
+
+void ORVNDoc::DiscardErrorEstimation()
+{
+    TheModel->clearLocalErrors();
+    PredictionSet->clearErrorRows();
+}
+
+int ORVNDoc::Normalize(const TView* view)
+{
+    // Normalizing normalized values again would lose the user's units for good.
+    if (IsLocked())
+        return 0;
+    if (TheModel->hasFewerThanThreeUsableRows()) {
+        Error(view, AlmostEmptyModel);
+        return Refused;
+    }
+    const bool estimationWasOn = IsErrorEstimationOn();
+    DiscardErrorEstimation();
+    ShowProgress(Normalization, true);
+    const int result = TheModel->normalizeAndLock();
+    HideProgress();
+    if (result != 0) {
+        Error(view, TStringTable::Get(TStringTable::NormalizationFailed + result));
+        return result;
+    }
+    if (estimationWasOn && Ask(view, Recalculate, QuestionCaption)) {
+        EstimateErrors(view);
+        if (HasPredictions())
+            Predict(view);
+    }
+    NotifyLockChanged();
+    return 0;
+}
+
+bool ORVNDoc::Denormalize(const TView* view)
+{
+    // Denormalizing values in the user's units would scale them a second time.
+    if (!IsLocked())
+        return false;
+    if ((IsErrorEstimationOn() || HasPredictions()) && !Ask(view, ResultsWillBeLost, WarningCaption))
+        return false;
+    ShowProgress(Denormalization, true);
+    TheModel->denormalizeAndUnlock();
+    HideProgress();
+    NotifyLockChanged();
+    return true;
+}
+
+bool ORVNDoc::SetNormalizationMethod(const TView* view, int method)
+{
+    if (method == TheModel->normalizationMethod() || !IsLocked()) {
+        TheModel->setNormalizationMethod(method);
+        return true;
+    }
+    if (!Ask(view, ChangeNormalizationMethod, WarningCaption))
+        return false;
+    const bool estimationWasOn = IsErrorEstimationOn();
+    const bool hadPredictions = HasPredictions();
+    ShowProgress(Denormalization, true);
+    TheModel->denormalizeAndUnlock();
+    TheModel->setNormalizationMethod(method);
+    ShowProgress(Renormalization, true);
+    const int result = TheModel->normalizeAndLock();
+    HideProgress();
+    if (estimationWasOn || hadPredictions)
+        DiscardErrorEstimation();
+    if (result != 0) {
+        // The data normalized with the other method, so this can hardly happen; the model is then
+        // unlocked and there is nothing to recompute.
+        Error(view, TStringTable::Get(TStringTable::NormalizationFailed + result));
+        NotifyLockChanged();
+        return true;
+    }
+    if ((estimationWasOn || hadPredictions) && Ask(view, RecalculateAfterMethodChange, QuestionCaption)) {
+        if (estimationWasOn)
+            EstimateErrors(view);
+        if (hadPredictions)
+            Predict(view);
+    }
+    NotifyModelChanged();
+    return true;
+}
+
+int ORVNDoc::Predict(const TView* view, NNPredictBase* set)
+{
+    NNPredictBase& target = set ? *set : *PredictionSet;
+    if (!IsLocked())
+        return Refused;
+    if (!TheModel->hasInputAndOutput()) {
+        Error(view, PredictionWithoutVariables);
+        return Refused;
+    }
+    if (target.withoutInputValues(TheModel->indexList(Parameter::Input))) {
+        Error(view, PredictionWithoutInputValues);
+        return Refused;
+    }
+    ShowProgress(Prediction, false);
+    target.normalizeAll();
+    const int result = target.runPrediction(0);
+    target.denormalizeAll();
+    HideProgress();
+    if (result == EngineResult::NotAvailable)
+        Warning(view, PredictionNotAvailable, TMsgIcon::Stop);
+    else if (result != EngineResult::Success)
+        Error(view, PredictionFailed);
+    return result;
+}
+
+int ORVNDoc::EstimateErrors(const TView* view)
+{
+    if (!IsLocked())
+        return Refused;
+    if (!TheModel->hasInputAndOutput()) {
+        Error(view, EstimationWithoutVariables);
+        return Refused;
+    }
+    TheModel->setLocalErrorSwitch(1);
+    ShowProgress(ErrorEstimation, false);
+    const int result = TheModel->computeErrorDistribution(0, {}, true);
+    HideProgress();
+    switch (result) {
+    case EngineResult::Success:
+        break;
+    case EngineResult::NotAvailable:
+        Warning(view, EstimationNotAvailable, TMsgIcon::Stop);
+        break;
+    case EngineResult::NoInputOrOutput:
+        Error(view, EstimationWithoutOutputs);
+        break;
+    default:
+        Error(view, EstimationFailed);
+        break;
+    }
+    return result;
+}
+
+bool ORVNDoc::SetPenaltySettings(const TView* view, int method, double coefficient)
+{
+    const bool estimationWasOn = IsErrorEstimationOn();
+    if ((estimationWasOn || HasPredictions()) && !Ask(view, ResultsWillBeLost, WarningCaption))
+        return false;
+    TheModel->setPenaltyMethod(method);
+    TheModel->setPenaltyCoefficient(coefficient);
+    if (estimationWasOn && Ask(view, Recalculate, QuestionCaption))
+        EstimateErrors(view);
+    if (HasPredictions())
+        Predict(view);
+    NotifyModelChanged();
+    return true;
+}
+
+void ORVNDoc::SetLocalErrorSettings(const TView* view, bool enabled, int mode)
+{
+    const bool enabledChanged = enabled != IsErrorEstimationOn();
+    const bool modeChanged = mode != TheModel->localErrorSignMode();
+    bool predict = false;
+    if (enabledChanged) {
+        if (enabled) {
+            EstimateErrors(view);
+            predict = HasPredictions();
+        } else if (Ask(view, EstimationWillBeLost, WarningCaption)) {
+            DiscardErrorEstimation();
+        }
+    }
+    if (modeChanged) {
+        TheModel->setLocalErrorSignMode(mode);
+        predict = predict || HasPredictions();
+    }
+    if (predict)
+        Predict(view);
+    NotifyModelChanged();
+}
+
+void ORVNDoc::SetVariableDescription(const TView* view, int index, const Parameter& descriptor)
+{
+    if (index < 1 || index > TheModel->variableCount())
+        return;
+    Parameter& variable = TheModel->variable(index - 1);
+    variable.name = descriptor.name;
+    variable.decimals = descriptor.decimals;
+    variable.alignment = descriptor.alignment;
+    variable.cellWidth = descriptor.cellWidth;
+    variable.rangeMinimum = descriptor.rangeMinimum;
+    variable.rangeMaximum = descriptor.rangeMaximum;
+    const bool discreteChanged = descriptor.isDiscrete() != variable.isDiscrete();
+    if (descriptor.status != variable.status || discreteChanged)
+        ChangeVariableStatus(view, index, descriptor.status, discreteChanged, true);
+    NotifyModelChanged();
+}
+
+bool ORVNDoc::ChangeVariableStatus(const TView* view, int index, int status, bool toggleDiscrete, bool both)
+{
+    if (index < 1 || index > TheModel->variableCount() || status < Parameter::Output || status > Parameter::Excluded)
+        return false;
+    Parameter& variable = TheModel->variable(index - 1);
+    if (status == variable.status && !toggleDiscrete)
+        return false;
+    const auto apply = [&] {
+        if (toggleDiscrete)
+            variable.discrete = variable.isDiscrete() ? 0 : 1;
+        if (both || !toggleDiscrete)
+            variable.setStatus(status);
+    };
+    if (!IsLocked()) {
+        apply();
+        NotifyModelChanged();
+        return true;
+    }
+    const bool estimationWasOn = IsErrorEstimationOn();
+    if ((estimationWasOn || HasPredictions()) && !Ask(view, ResultsWillBeLost, WarningCaption))
+        return false;
+    apply();
+    PredictionSet->clearOutputs();
+    DiscardErrorEstimation();
+    if (estimationWasOn && Ask(view, Recalculate, QuestionCaption))
+        EstimateErrors(view);
+    NotifyModelChanged();
+    return true;
+}
+
+int ORVNDoc::InsertVariables(const TView*, int count, int position)
+{
+    if (count < 1)
+        return 0;
+    DiscardErrorEstimation();
+    const bool append = position < 0 || position > TheModel->variableCount();
+    const int at = std::max(position, 1);
+    for (int i = 0; i < count; ++i) {
+        auto variable = std::make_unique<Parameter>("P:" + std::to_string(TheModel->variableCount() + 1),
+                                                    Parameter::Excluded, 0.0f, 0.0f);
+        if (append) {
+            TheModel->appendVariable(variable.release());
+            PredictionSet->appendColumn();
+        } else {
+            TheModel->insertVariable(at, variable.release());
+            PredictionSet->insertColumn(at);
+        }
+    }
+    Notify(vnColumnsInserted, append ? position - 1 : at - 1, count);
+    return count;
+}
+
+int ORVNDoc::DeleteVariables(const TView* view, int count, int position)
+{
+    const int variables = TheModel->variableCount();
+    if (count < 1 || position > variables)
+        return 0;
+    if (position < 0)
+        position = variables - count + 1;
+    if (position < 1)
+        return 0;
+    DiscardErrorEstimation();
+    int deleted = 0;
+    // Stops early, without a word, when no variable is left at the position.
+    while (deleted < count && position <= TheModel->variableCount()) {
+        if (TheModel->variableCount() <= 2) {
+            Warning(view, KeepTwoVariables, TMsgIcon::Warning);
+            break;
+        }
+        PredictionSet->deleteColumn(position);
+        TheModel->deleteVariable(position);
+        ++deleted;
+    }
+    Notify(vnColumnsDeleted, position - 1, deleted);
+    return deleted;
+}
+
+int ORVNDoc::InsertModelVectors(const TView*, int count, int position)
+{
+    if (count < 1)
+        return 0;
+    DiscardErrorEstimation();
+    const bool append = position < 0 || position > TheModel->vectorCount();
+    const int at = std::max(position, 1);
+    for (int i = 0; i < count; ++i) {
+        auto row = std::make_unique<ModelVector>(TheModel->variableCount());
+        if (append)
+            TheModel->appendRow(std::move(row));
+        else
+            TheModel->insertRow(at, std::move(row));
+    }
+    Notify(vnModelRowsInserted, append ? position - 1 : at - 1, count);
+    return count;
+}
+
+int ORVNDoc::InsertPredictVectors(const TView*, int count, int position)
+{
+    if (count < 1)
+        return 0;
+    const bool append = position < 0 || position > PredictionSet->rowCount();
+    const int at = std::max(position, 1);
+    for (int i = 0; i < count; ++i) {
+        auto row = std::make_unique<PredictVector>(TheModel->variableCount());
+        if (append)
+            PredictionSet->appendRow(std::move(row));
+        else
+            PredictionSet->insertRow(at, std::move(row));
+    }
+    Notify(vnPredictRowsInserted, append ? position - 1 : at - 1, count);
+    return count;
+}
+
+int ORVNDoc::DeleteModelVectors(const TView* view, int count, int position)
+{
+    const int rows = TheModel->vectorCount();
+    if (count < 1)
+        return 0;
+    if (position < 0)
+        position = rows - count + 1;
+    position = std::max(position, 1);
+    if (position > rows)
+        return 0;
+    DiscardErrorEstimation();
+    int deleted = 0;
+    while (deleted < count && position <= TheModel->vectorCount()) {
+        if (TheModel->vectorCount() <= 2) {
+            Warning(view, KeepTwoModelVectors, TMsgIcon::Warning);
+            break;
+        }
+        TheModel->deleteRow(position);
+        ++deleted;
+    }
+    Notify(vnModelRowsDeleted, position - 1, deleted);
+    return deleted;
+}
+
+int ORVNDoc::DeletePredictVectors(const TView* view, int count, int position)
+{
+    const int rows = PredictionSet->rowCount();
+    if (count < 1)
+        return 0;
+    if (position < 0)
+        position = rows - count + 1;
+    position = std::max(position, 1);
+    if (position > rows)
+        return 0;
+    int deleted = 0;
+    while (deleted < count && position <= PredictionSet->rowCount()) {
+        if (PredictionSet->rowCount() <= 1) {
+            Warning(view, KeepOnePredictVector, TMsgIcon::Warning);
+            break;
+        }
+        PredictionSet->deleteRow(position);
+        ++deleted;
+    }
+    Notify(vnPredictRowsDeleted, position - 1, deleted);
+    return deleted;
+}
+
+int ORVNDoc::DeleteEmptyModelVectors(const TView* view)
+{
+    if (TheModel->hasFewerThanThreeUsableRows()) {
+        Error(view, EmptyBase);
+        return 0;
+    }
+    // An error estimation stays usable only while its rows line up with the model vectors: the
+    // rows of an empty model vector (all missing) go with it.
+    LocalErrorModel& verification = TheModel->verificationErrorModel();
+    LocalErrorModel& filtration = TheModel->filtrationErrorModel();
+    const bool errorRowsAlongside =
+        verification.vectorCount() == TheModel->vectorCount() && filtration.vectorCount() == TheModel->vectorCount();
+    int deleted = 0;
+    for (int position = 1; position <= TheModel->vectorCount();) {
+        if (!TheModel->vector(position - 1).isEmpty()) {
+            ++position;
+            continue;
+        }
+        TheModel->deleteRow(position);
+        if (errorRowsAlongside) {
+            verification.deleteRow(position);
+            filtration.deleteRow(position);
+        }
+        ++deleted;
+    }
+    Notify(vnModelRowsDeleted, 0, deleted);
+    return deleted;
+}
+
+int ORVNDoc::DeleteEmptyPredictVectors(const TView* view)
+{
+    const std::vector<int> inputs = TheModel->indexList(Parameter::Input);
+    if (PredictionSet->withoutInputValues(inputs)) {
+        Error(view, EmptyBase);
+        return 0;
+    }
+    int deleted = 0;
+    for (int position = 1; position <= PredictionSet->rowCount();) {
+        if (PredictionSet->row(position - 1).hasNoInputValue(inputs)) {
+            PredictionSet->deleteRow(position);
+            ++deleted;
+        } else {
+            ++position;
+        }
+    }
+    Notify(vnPredictRowsDeleted, 0, deleted);
+    return deleted;
+}

@@ -1,0 +1,412 @@
+// The document's commands: their questions and messages, the recomputations they offer, and what
+// they tell the views.
+#include "DocumentTestSupport.h"
+
+#include "document/ModelFileReader.h"
+
+#include "engine/EngineResult.h"
+
+#include <algorithm>
+#include <functional>
+
+using namespace doctest;
+
+namespace {
+
+using Expected = ScriptedUserServices::ExpectedMessage;
+
+Expected Error(const char* text)
+{
+    return {.Text = text, .Caption = "ERROR", .Buttons = TMsgButtons::Ok, .Icon = TMsgIcon::Stop};
+}
+
+Expected Question(const char* text, const char* caption, TMsgAnswer answer)
+{
+    return {.Text = text, .Caption = caption, .Answer = answer, .Buttons = TMsgButtons::YesNo, .Icon = TMsgIcon::Question};
+}
+
+const char* const ResultsWillBeLost = "The results of prediction and error estimation will be lost!\nDo you want to continue?";
+const char* const Recalculate = "Do you want to calculate a new prediction and a new error estimation?";
+
+bool Predicted(const NNPredictBase& set)
+{
+    return std::all_of(set.vectors().begin(), set.vectors().end(),
+                       [](const PredictVector* row) { return (*row)[2] != M && row->hasErrorRows(); });
+}
+
+class CommandsTest : public DocumentTest {
+protected:
+    bool ProgressShown(const std::string& text, bool segmented) const
+    {
+        const std::string entry = "show Wait, please!|" + text + (segmented ? "|segmented" : "|solid");
+        const auto& log = Services.ProgressLog();
+        return std::find(log.begin(), log.end(), entry) != log.end();
+    }
+};
+
+TEST_F(CommandsTest, NormalizeRefusesOrReportsEachFailure)
+{
+    struct Case {
+        const char* name;
+        std::initializer_list<std::initializer_list<float>> rows;
+        const char* message;
+        int result;
+    };
+    const Case cases[] = {
+        {"two usable rows", {{1, 2, 3}, {M, M, M}, {2, 3, 4}}, "One can not normalize an empty or almost empty model.",
+         ORVNDoc::Refused},
+        {"a variable with one value", {{1, 2, 3}, {2, M, 4}, {3, M, 5}},
+         "One column in the spreadsheet is empty!\nA: Delete the column or\nB: Enter some values and make the column "
+         "EXCLUDED.",
+         Model::TooFewValues},
+        {"a variable whose values are all equal", {{1, 2, 3}, {2, 2, 4}, {3, 2, 5}},
+         "All cells in one column are the same!\nA: Delete the column or\nB: Make at least one cell different.",
+         Model::ZeroScale},
+    };
+    for (const Case& c : cases) {
+        ORVNDoc& document = NewDocument();
+        Fill(document.GetModel(), {"a", "b", "y"}, {In, In, Out}, c.rows);
+        Services.ExpectMessage(Error(c.message));
+        EXPECT_EQ(document.Normalize(nullptr), c.result) << c.name;
+        EXPECT_FALSE(document.IsLocked()) << c.name;
+        EXPECT_TRUE(ViewOf(document).Received.empty()) << c.name;
+    }
+}
+
+TEST_F(CommandsTest, NormalizeAndDenormalizeChangeTheTitle)
+{
+    ORVNDoc& document = NewDocument();
+    FillGrid(document);
+    document.SetDocPath(PathOf("grid.orv"));
+    ASSERT_EQ(document.Normalize(nullptr), 0);
+    EXPECT_TRUE(document.IsLocked());
+    EXPECT_TRUE(ProgressShown("Normalization in progress...", true));
+    EXPECT_EQ(Services.ProgressLog().back(), "hide");
+    EXPECT_EQ(Services.WaitCursorDepth(), 0);
+
+    // Nothing to lose yet: no question.
+    ASSERT_TRUE(document.Denormalize(nullptr));
+    EXPECT_FALSE(document.IsLocked());
+    EXPECT_EQ(ViewOf(document).Received,
+              (std::vector<std::string>{"103:0,0 grid.orv", "102:0,0", "103:0,0 grid.orv", "102:0,0"}));
+}
+
+TEST_F(CommandsTest, DenormalizeAsksWhenResultsExistAndNormalizeOffersThemAgain)
+{
+    ORVNDoc& document = NewDocument();
+    FillEstimated(document);
+
+    Services.ExpectMessage(Question(ResultsWillBeLost, "WARNING", TMsgAnswer::No));
+    EXPECT_FALSE(document.Denormalize(nullptr));
+    EXPECT_TRUE(document.IsLocked());
+
+    Services.ExpectMessage(Question(ResultsWillBeLost, "WARNING", TMsgAnswer::Yes));
+    ASSERT_TRUE(document.Denormalize(nullptr));
+    EXPECT_TRUE(document.IsErrorEstimationOn());  // kept until the next normalization
+
+    Services.ExpectMessage(Question(Recalculate, "QUESTION", TMsgAnswer::Yes));
+    ASSERT_EQ(document.Normalize(nullptr), 0);
+    EXPECT_TRUE(document.GetModel().localErrorsAvailable());
+    EXPECT_TRUE(Predicted(document.GetPredictBase()));
+}
+
+TEST_F(CommandsTest, NormalizationMethodChangeRenormalizesAfterAQuestion)
+{
+    ORVNDoc& document = NewDocument();
+    FillGrid(document);
+    EXPECT_TRUE(document.SetNormalizationMethod(nullptr, Model::Regular));  // unlocked: no question
+    EXPECT_EQ(document.GetModel().normalizationMethod(), Model::Regular);
+    EXPECT_TRUE(ViewOf(document).Received.empty());
+
+    ORVNDoc& estimated = NewDocument();
+    FillEstimated(estimated);
+    const char* const change =
+        "Model vectors are already normalized with another method!\nDo you really want to change the normalization method?";
+    Services.ExpectMessage(Question(change, "WARNING", TMsgAnswer::No));
+    EXPECT_FALSE(estimated.SetNormalizationMethod(nullptr, Model::Regular));
+    EXPECT_EQ(estimated.GetModel().normalizationMethod(), Model::Statistical);
+
+    Services.ExpectMessage(Question(change, "WARNING", TMsgAnswer::Yes))
+        .ExpectMessage(Question("Do you want to calculate new prediction and new error estimation?", "QUESTION",
+                                TMsgAnswer::No));
+    ViewOf(estimated).Received.clear();
+    EXPECT_TRUE(estimated.SetNormalizationMethod(nullptr, Model::Regular));
+    EXPECT_TRUE(estimated.IsLocked());
+    EXPECT_EQ(estimated.GetModel().variable(0).offset, 1.0f);  // mid-range of 0 to 2
+    EXPECT_FALSE(estimated.IsErrorEstimationOn());
+    EXPECT_FALSE(estimated.GetPredictBase().row(0).hasErrorRows());
+    EXPECT_TRUE(ProgressShown("Renormalization in progress...", true));
+    EXPECT_EQ(ViewOf(estimated).Received, (std::vector<std::string>{"102:0,0"}));
+}
+
+TEST_F(CommandsTest, PenaltySettingsAskThenRecompute)
+{
+    ORVNDoc& document = NewDocument();
+    FillEstimated(document);
+    Services.ExpectMessage(Question(ResultsWillBeLost, "WARNING", TMsgAnswer::No));
+    EXPECT_FALSE(document.SetPenaltySettings(nullptr, EcaModel::Dynamic, 0.8));
+    EXPECT_EQ(document.GetModel().penaltyMethod(), EcaModel::Static);
+
+    document.GetPredictBase().row(0)[2] = M;
+    Services.ExpectMessage(Question(ResultsWillBeLost, "WARNING", TMsgAnswer::Yes))
+        .ExpectMessage(Question(Recalculate, "QUESTION", TMsgAnswer::Yes));
+    EXPECT_TRUE(document.SetPenaltySettings(nullptr, EcaModel::Dynamic, 0.8));
+    EXPECT_EQ(document.GetModel().penaltyMethod(), EcaModel::Dynamic);
+    EXPECT_EQ(document.GetModel().penaltyCoefficient(), 0.8);
+    EXPECT_TRUE(Predicted(document.GetPredictBase()));  // predicted again without asking
+    EXPECT_TRUE(ProgressShown("Error estimation in progress...", false));
+    EXPECT_TRUE(ProgressShown("Prediction in progress...", false));
+    EXPECT_EQ(ViewOf(document).Received.back(), "102:0,0");
+}
+
+TEST_F(CommandsTest, LocalErrorSettingsSwitchTheEstimation)
+{
+    ORVNDoc& document = NewDocument();
+    FillEstimated(document);
+    const char* const lost = "Current error estimation will be lost!\nDo you want to continue?";
+    Services.ExpectMessage(Question(lost, "WARNING", TMsgAnswer::No));
+    document.SetLocalErrorSettings(nullptr, false, EcaModel::Signed);
+    EXPECT_TRUE(document.IsErrorEstimationOn());
+
+    Services.ExpectMessage(Question(lost, "WARNING", TMsgAnswer::Yes));
+    document.SetLocalErrorSettings(nullptr, false, EcaModel::Signed);
+    EXPECT_FALSE(document.IsErrorEstimationOn());
+    EXPECT_FALSE(document.GetPredictBase().row(0).hasErrorRows());
+
+    document.SetLocalErrorSettings(nullptr, true, EcaModel::Unsigned);  // on: estimate, then predict
+    EXPECT_TRUE(document.IsErrorEstimationOn());
+    EXPECT_EQ(document.GetModel().localErrorSignMode(), EcaModel::Unsigned);
+    EXPECT_TRUE(Predicted(document.GetPredictBase()));
+    EXPECT_GE(document.GetPredictBase().row(0).verificationErrors()[0], 0.0f);
+}
+
+TEST_F(CommandsTest, StatusChangesOnUnlockedAndLockedModels)
+{
+    // Unlocked: applied at once, estimation and predictions kept.
+    ORVNDoc& unlocked = NewDocument();
+    FillEstimated(unlocked);
+    Services.ExpectMessage(Question(ResultsWillBeLost, "WARNING", TMsgAnswer::Yes));
+    unlocked.Denormalize(nullptr);
+    EXPECT_TRUE(unlocked.ChangeVariableStatus(nullptr, 2, Ex, false));
+    EXPECT_EQ(unlocked.GetModel().variable(1).status, Ex);
+    EXPECT_TRUE(unlocked.IsErrorEstimationOn());
+    EXPECT_NE(unlocked.GetPredictBase().row(0)[2], M);
+    EXPECT_FALSE(unlocked.ChangeVariableStatus(nullptr, 2, Ex, false));  // nothing to change
+
+    // Locked: a question first; then outputs and estimation go, and a new estimation is offered.
+    ORVNDoc& locked = NewDocument();
+    FillEstimated(locked);
+    Services.ExpectMessage(Question(ResultsWillBeLost, "WARNING", TMsgAnswer::No));
+    EXPECT_FALSE(locked.ChangeVariableStatus(nullptr, 1, In, true));
+    EXPECT_FALSE(locked.GetModel().variable(0).isDiscrete());
+
+    Services.ExpectMessage(Question(ResultsWillBeLost, "WARNING", TMsgAnswer::Yes))
+        .ExpectMessage(Question(Recalculate, "QUESTION", TMsgAnswer::No));
+    EXPECT_TRUE(locked.ChangeVariableStatus(nullptr, 1, In, true));
+    EXPECT_TRUE(locked.GetModel().variable(0).isDiscrete());
+    EXPECT_EQ(locked.GetModel().variable(0).status, In);
+    EXPECT_EQ(locked.GetPredictBase().row(0)[2], M);
+    EXPECT_FALSE(locked.IsErrorEstimationOn());
+    EXPECT_EQ(ViewOf(locked).Received.back(), "102:0,0");
+}
+
+TEST_F(CommandsTest, VariableDescriptionTakesDisplaySettingsAndStatus)
+{
+    ORVNDoc& document = NewDocument();
+    FillGrid(document);
+    Parameter edited = document.GetModel().variable(1);
+    edited.name = "B";
+    edited.decimals = 3;
+    edited.cellWidth = 12;
+    edited.alignment = 6;
+    edited.rangeMinimum = -1;
+    edited.rangeMaximum = 9;
+    edited.status = Out;  // the status changes, the discrete flag does not
+    document.SetVariableDescription(nullptr, 2, edited);
+    const Parameter& variable = document.GetModel().variable(1);
+    EXPECT_EQ(variable.name, "B");
+    EXPECT_EQ(variable.decimals, 3);
+    EXPECT_EQ(variable.cellWidth, 12);
+    EXPECT_EQ(variable.alignment, 6);
+    EXPECT_EQ(variable.rangeMinimum, -1.0f);
+    EXPECT_EQ(variable.rangeMaximum, 9.0f);
+    EXPECT_EQ(variable.status, Out);
+    EXPECT_FALSE(variable.isDiscrete());
+}
+
+TEST_F(CommandsTest, PredictionAndEstimationFailures)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ORVNDoc&)> prepare;
+        std::function<int(ORVNDoc&)> command;
+        Expected message;
+        int result;
+    };
+    const auto predict = [](ORVNDoc& d) { return d.Predict(nullptr); };
+    const auto estimate = [](ORVNDoc& d) { return d.EstimateErrors(nullptr); };
+    const auto noOutput = [](ORVNDoc& d) { d.GetModel().variable(2).status = Ex; };
+    const auto noInputValues = [](ORVNDoc& d) {
+        for (PredictVector* row : d.GetPredictBase().vectors())
+            (*row)[0] = (*row)[1] = M;
+    };
+    const auto tinyPenalty = [](ORVNDoc& d) { d.GetModel().setPenaltyCoefficient(1e-30); };
+    const auto zeroPenalty = [](ORVNDoc& d) { d.GetModel().setPenaltyCoefficient(0); };
+    const char* const notComputed = "Some predictions were not computed (N/A cells)!\nSpecified penalty coefficient is too small.";
+    const Case cases[] = {
+        {"predict without an output", noOutput, predict,
+         Error("Can not run prediction! \nThere must be at least one  input and one output variable!"), ORVNDoc::Refused},
+        {"predict without input values", noInputValues, predict,
+         Error("Can not run prediction, if there are no input values! Enter some values first!"), ORVNDoc::Refused},
+        {"predict with all weights 0", tinyPenalty, predict,
+         {.Text = notComputed, .Caption = "WARNING", .Icon = TMsgIcon::Stop}, EngineResult::NotAvailable},
+        {"predict with kernel width 0", zeroPenalty, predict, Error("An error occurred during prediction process!"),
+         EngineResult::KernelWidthZero},
+        {"estimate without an output", noOutput, estimate,
+         Error("Can not calculate error estimation!\nThere must be at least one input and one output variable!"),
+         ORVNDoc::Refused},
+        {"estimate with all other weights 0", tinyPenalty, estimate,
+         {.Text = "Some error estimations were not computed (N/A cells)!\nSpecified penalty coefficient is too small.",
+          .Caption = "WARNING",
+          .Icon = TMsgIcon::Stop},
+         EngineResult::NotAvailable},
+        {"estimate with kernel width 0", zeroPenalty, estimate,
+         Error("Specified penalty coefficient is too small. \nIncrease the penalty coefficient!"),
+         EngineResult::KernelWidthZero},
+    };
+    for (const Case& c : cases) {
+        ORVNDoc& document = NewDocument();
+        FillEstimated(document);
+        c.prepare(document);
+        Services.ExpectMessage(c.message);
+        EXPECT_EQ(c.command(document), c.result) << c.name;
+        EXPECT_TRUE(Services.AllUsed()) << c.name;
+    }
+
+    // An unlocked model has nothing to predict with: no computation, no message.
+    ORVNDoc& unlocked = NewDocument();
+    FillGrid(unlocked);
+    AddPredictions(unlocked.GetPredictBase(), {{1, 1, M}});
+    EXPECT_EQ(unlocked.Predict(nullptr), ORVNDoc::Refused);
+    EXPECT_EQ(unlocked.EstimateErrors(nullptr), ORVNDoc::Refused);
+    EXPECT_EQ(unlocked.GetPredictBase().row(0)[2], M);
+}
+
+TEST_F(CommandsTest, StructuralCommandsKeepTheTablesInStepAndReportWhatTheyDid)
+{
+    const Expected keepTwoVariables{.Text = "At least two variables must be present in the model. You can not delete them all.",
+                                    .Caption = "WARNING",
+                                    .Buttons = TMsgButtons::Ok};
+    const Expected keepTwoVectors{
+        .Text = "At least two model vectors must be present in the model. You can not delete them all.",
+        .Caption = "WARNING",
+        .Buttons = TMsgButtons::Ok};
+    const Expected keepOnePrediction{
+        .Text = "At least one prediction vector must be present in the prediction view. You can not delete them all.",
+        .Caption = "WARNING",
+        .Buttons = TMsgButtons::Ok};
+    struct Case {
+        const char* name;
+        std::function<int(ORVNDoc&)> command;
+        int done;
+        std::string notification;
+        std::vector<Expected> messages;
+        bool keepsEstimation;
+    };
+    const Case cases[] = {
+        {"append two variables", [](ORVNDoc& d) { return d.InsertVariables(nullptr, 2, -1); }, 2, "104:-2,2", {}, false},
+        {"insert two variables in front", [](ORVNDoc& d) { return d.InsertVariables(nullptr, 2, 1); }, 2, "104:0,2", {},
+         false},
+        {"delete down to two variables", [](ORVNDoc& d) { return d.DeleteVariables(nullptr, 3, 1); }, 1, "105:0,1",
+         {keepTwoVariables}, false},
+        {"delete the last variable", [](ORVNDoc& d) { return d.DeleteVariables(nullptr, 1, -1); }, 1, "105:2,1", {},
+         false},
+        {"delete past the last variable", [](ORVNDoc& d) { return d.DeleteVariables(nullptr, 5, 3); }, 1, "105:2,1", {},
+         false},
+        {"insert model vectors", [](ORVNDoc& d) { return d.InsertModelVectors(nullptr, 3, 2); }, 3, "106:1,3", {},
+         false},
+        {"delete 10 of 9 model vectors", [](ORVNDoc& d) { return d.DeleteModelVectors(nullptr, 10, -1); }, 7,
+         "108:0,7", {keepTwoVectors}, false},
+        {"append prediction vectors", [](ORVNDoc& d) { return d.InsertPredictVectors(nullptr, 2, -1); }, 2, "107:-2,2",
+         {}, true},
+        {"delete 3 of 2 prediction vectors", [](ORVNDoc& d) { return d.DeletePredictVectors(nullptr, 3, 1); }, 1,
+         "109:0,1", {keepOnePrediction}, true},
+    };
+    for (const Case& c : cases) {
+        ORVNDoc& document = NewDocument();
+        FillEstimated(document);
+        ViewOf(document).Received.clear();
+        for (const Expected& message : c.messages)
+            Services.ExpectMessage(message);
+        EXPECT_EQ(c.command(document), c.done) << c.name;
+        EXPECT_EQ(ViewOf(document).Received, (std::vector<std::string>{c.notification})) << c.name;
+        EXPECT_TRUE(Services.AllUsed()) << c.name;
+        EXPECT_EQ(document.IsErrorEstimationOn(), c.keepsEstimation) << c.name;
+        EXPECT_EQ(document.GetPredictBase().row(0).hasErrorRows(), c.keepsEstimation) << c.name;
+        const int variables = document.GetModel().variableCount();
+        for (const ModelVector* row : document.GetModel().vectors())
+            EXPECT_EQ(row->length(), variables) << c.name;
+        for (const PredictVector* row : document.GetPredictBase().vectors())
+            EXPECT_EQ(row->length(), variables) << c.name;
+    }
+}
+
+TEST_F(CommandsTest, NewVariablesAreNamedByTheirNumberAndExcluded)
+{
+    ORVNDoc& document = NewDocument();
+    FillGrid(document);
+    document.InsertVariables(nullptr, 2, -1);
+    document.InsertVariables(nullptr, 2, 1);
+    std::vector<std::string> names;
+    for (const Parameter* variable : document.GetModel().variables()) {
+        names.push_back(variable->name);
+        if (variable->name.starts_with("P:")) {
+            EXPECT_EQ(variable->status, Ex);
+            EXPECT_EQ(variable->rangeMinimum, 0.0f);
+            EXPECT_EQ(variable->rangeMaximum, 0.0f);
+        }
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"P:7", "P:6", "a", "b", "y", "P:4", "P:5"}));
+    EXPECT_EQ(Values(document.GetModel().vector(0)), (std::vector<float>{M, M, 0, 0, 0, M, M}));
+}
+
+TEST_F(CommandsTest, DeleteEmptyModelVectorsKeepsTheEstimationInLine)
+{
+    ORVNDoc& almostEmpty = NewDocument();
+    Fill(almostEmpty.GetModel(), {"a", "y"}, {In, Out}, {{1, 2}, {M, M}, {2, 3}});
+    Services.ExpectMessage(Error("The rows can be deleted only if the base is not empty!"));
+    EXPECT_EQ(almostEmpty.DeleteEmptyModelVectors(nullptr), 0);
+
+    ORVNDoc& document = NewDocument();
+    FillGrid(document);
+    for (int position : {2, 6})
+        document.GetModel().insertRow(position, std::make_unique<ModelVector>(3));
+    AddPredictions(document.GetPredictBase(), {{0.5f, 0.5f, M}});
+    ASSERT_EQ(document.Normalize(nullptr), 0);
+    ASSERT_EQ(document.EstimateErrors(nullptr), 0);
+    ViewOf(document).Received.clear();
+
+    EXPECT_EQ(document.DeleteEmptyModelVectors(nullptr), 2);
+    EXPECT_EQ(ViewOf(document).Received, (std::vector<std::string>{"108:0,2"}));
+    EXPECT_EQ(document.GetModel().vectorCount(), 9);
+    EXPECT_TRUE(ModelFileReader::errorModelsLineUp(document.GetModel()));
+    ASSERT_EQ(document.Predict(nullptr), 0);
+    EXPECT_TRUE(document.GetPredictBase().row(0).hasErrorRows());
+}
+
+TEST_F(CommandsTest, DeleteEmptyPredictVectorsLooksAtInputsOnly)
+{
+    ORVNDoc& document = NewDocument();
+    FillGrid(document);
+    AddPredictions(document.GetPredictBase(), {{M, M, 5}, {1, M, M}, {M, M, M}});
+    EXPECT_EQ(document.DeleteEmptyPredictVectors(nullptr), 2);
+    EXPECT_EQ(ViewOf(document).Received, (std::vector<std::string>{"109:0,2"}));
+    ASSERT_EQ(document.GetPredictBase().rowCount(), 1);
+    EXPECT_EQ(document.GetPredictBase().row(0)[0], 1.0f);
+
+    document.GetPredictBase().row(0)[0] = M;
+    Services.ExpectMessage(Error("The rows can be deleted only if the base is not empty!"));
+    EXPECT_EQ(document.DeleteEmptyPredictVectors(nullptr), 0);
+}
+
+}  // namespace

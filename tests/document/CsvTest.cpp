@@ -1,0 +1,198 @@
+// The comma-delimited text form: exact writing, the reader's rules and its failures.
+#include "DocumentTestSupport.h"
+
+#include "document/CsvReader.h"
+#include "document/CsvWriter.h"
+
+#include <cfloat>
+#include <functional>
+
+using namespace doctest;
+
+namespace {
+
+const char* const FiveLines = "0.15,0,0,2,3,0\r\nX,Y,Z\r\nI ,ID,O \r\n1,0,0.5,first\r\n2,,1\r\n";
+
+class CsvTest : public DocumentTest {};
+
+TEST_F(CsvTest, FiveLineExampleIsWrittenExactlyAndReadBack)
+{
+    ORVNDoc& document = NewDocument(CsvTemplate);
+    Fill(document.GetModel(), {"X", "Y", "Z"}, {In, In, Out}, {{1, 0, 0.5f}, {2, M, 1}});
+    document.GetModel().variable(1).discrete = 1;
+    document.GetModel().vector(0).setComment("first");
+    document.SetDocPath(PathOf("five.csv"));
+    ASSERT_TRUE(document.Commit(true));
+    EXPECT_EQ(ReadFile(PathOf("five.csv")), FiveLines);
+
+    ORVNDoc& reopened = NewDocument(CsvTemplate);
+    ASSERT_TRUE(reopened.Open(PathOf("five.csv")));
+    const EcaModel& model = reopened.GetModel();
+    ASSERT_EQ(model.variableCount(), 3);
+    ASSERT_EQ(model.vectorCount(), 2);
+    const char* const names[] = {"X", "Y", "Z"};
+    const int statuses[] = {In, In, Out};
+    const float minima[] = {1, 0, 0.5f};
+    const float maxima[] = {2, 0, 1};
+    for (int v = 0; v < 3; ++v) {
+        EXPECT_EQ(model.variable(v).name, names[v]);
+        EXPECT_EQ(model.variable(v).status, statuses[v]);
+        EXPECT_EQ(model.variable(v).isDiscrete(), v == 1);
+        EXPECT_EQ(model.variable(v).rangeMinimum, minima[v]);
+        EXPECT_EQ(model.variable(v).rangeMaximum, maxima[v]);
+    }
+    EXPECT_EQ(Values(model.vector(0)), (std::vector<float>{1, 0, 0.5f}));
+    EXPECT_EQ(Values(model.vector(1)), (std::vector<float>{2, M, 1}));
+    EXPECT_EQ(model.vector(0).comment(), "first");
+    EXPECT_FALSE(model.vector(1).hasComment());
+    EXPECT_EQ(model.penaltyCoefficient(), 0.15);
+    EXPECT_EQ(reopened.GetPredictBase().rowCount(), 0);
+}
+
+TEST_F(CsvTest, PredictionSetFollowsTheModelAndReadsBack)
+{
+    ORVNDoc& document = NewDocument(CsvTemplate);
+    Fill(document.GetModel(), {"X", "Y"}, {In, Out}, {{1, 2}, {3, 4}});
+    AddPredictions(document.GetPredictBase(), {{1.5f, M}, {M, 3.25f}});
+    document.GetPredictBase().row(1).setComment("second");
+    document.SetDocPath(PathOf("with-set.csv"));
+    ASSERT_TRUE(document.Commit(true));
+    EXPECT_EQ(ReadFile(PathOf("with-set.csv")),
+              "0.15,0,0,2,2,0\r\nX,Y\r\nI ,O \r\n1,2\r\n3,4\r\n2,2\r\n1.5,\r\n,3.25,second\r\n");
+
+    ORVNDoc& reopened = NewDocument(CsvTemplate);
+    ASSERT_TRUE(reopened.Open(PathOf("with-set.csv")));
+    const NNPredictBase& set = reopened.GetPredictBase();
+    ASSERT_EQ(set.rowCount(), 2);
+    EXPECT_EQ(Values(set.row(0)), (std::vector<float>{1.5f, M}));
+    EXPECT_EQ(Values(set.row(1)), (std::vector<float>{M, 3.25f}));
+    EXPECT_EQ(set.row(1).comment(), "second");
+}
+
+TEST(CsvWriterTest, RealsHaveSixSignificantDigits)
+{
+    const std::pair<double, const char*> cases[] = {
+        {0.15f, "0.15"},       {1234.5678, "1234.57"}, {1.5e7, "1.5e+07"}, {1e-5, "1e-05"},
+        {123456, "123456"},    {1234567, "1.23457e+06"}, {-0.0001, "-0.0001"}, {0, "0"},
+        {FLT_MAX, "3.40282e+38"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(CsvWriter::formatReal(value), text) << value;
+}
+
+struct ReaderCase {
+    const char* name;
+    std::string text;
+    bool reads;
+    std::function<void(const EcaModel&)> check = [](const EcaModel&) {};
+};
+
+TEST(CsvReaderTest, ReaderCases)
+{
+    const std::string header = "0.15,0,0,2,3,0\r\nX,Y,Z\r\nI ,I ,O \r\n";
+    const ReaderCase cases[] = {
+        {"a missing last value with a comment", header + "1,2,,note\r\n4,5,6\r\n", true,
+         [](const EcaModel& m) {
+             EXPECT_EQ(Values(m.vector(0)), (std::vector<float>{1, 2, M}));
+             EXPECT_EQ(m.vector(0).comment(), "note");
+         }},
+        {"a comment holding commas, longer than 39 characters", header + "1,2,3,a comment, with commas, and more than 39 characters\r\n4,5,6\r\n", true,
+         [](const EcaModel& m) {
+             EXPECT_EQ(m.vector(0).comment(), "a comment, with commas, and more than 39 characters");
+         }},
+        {"status letters in lower case", "0.15,0,0,2,2,0\r\nX,Y\r\ni ,od\r\n1,2\r\n3,4\r\n", true,
+         [](const EcaModel& m) {
+             EXPECT_EQ(m.variable(0).status, Ex);
+             EXPECT_EQ(m.variable(1).status, Ex);
+             EXPECT_FALSE(m.variable(1).isDiscrete());
+         }},
+        {"trailing commas on line 1", "0.15,0,0,2,3,0,,,\r\nX,Y,Z\r\nI ,I ,O \r\n1,2,3\r\n4,5,6\r\n", true,
+         [](const EcaModel& m) { EXPECT_EQ(m.vectorCount(), 2); }},
+        {"LF line ends and settings as read", "0.5,1,1,2,2,1\nX,Y\nI ,O \n1,2\n3,4\n", true,
+         [](const EcaModel& m) {
+             EXPECT_EQ(m.penaltyCoefficient(), 0.5);
+             EXPECT_EQ(m.localErrorSignMode(), 1);
+             EXPECT_EQ(m.localErrorSwitch(), 1);  // restored, though no error data come with it
+             EXPECT_EQ(m.normalizationMethod(), Model::Statistical);  // not taken from the file
+         }},
+        {"a variable without values keeps the widest empty range", header + "1,2,\r\n4,5,\r\n", true,
+         [](const EcaModel& m) {
+             EXPECT_EQ(m.variable(2).rangeMinimum, FLT_MAX);
+             EXPECT_EQ(m.variable(2).rangeMaximum, -FLT_MAX);
+         }},
+        {"a row without values takes no part in the ranges", header + "1,2,3\r\n,,\r\n", true,
+         [](const EcaModel& m) { EXPECT_EQ(m.variable(0).rangeMaximum, 1); }},
+        {"a variable without a name, as the writer writes it", "0.15,0,0,2,2,0\r\n,Y\r\nI ,O \r\n1,2\r\n3,4\r\n", true,
+         [](const EcaModel& m) { EXPECT_FALSE(m.variable(0).hasName()); }},
+        {"numbers with exponents and signs", header + "1e3,-2.5E-1,+.5\r\n4.,5,6\r\n", true,
+         [](const EcaModel& m) { EXPECT_EQ(Values(m.vector(0)), (std::vector<float>{1000, -0.25f, 0.5f})); }},
+        {"characters after a number", header + "1.5x,2,3\r\n4,5,6\r\n", false},
+        {"a blank after a number in a middle field", header + "1 ,2,3\r\n4,5,6\r\n", false},
+        {"a field of blanks", header + "1, ,3\r\n4,5,6\r\n", false},
+        {"not a number", header + "1,two,3\r\n4,5,6\r\n", false},
+        {"too few fields", header + "1,2\r\n4,5,6\r\n", false},
+        {"fewer data lines than announced", header + "1,2,3\r\n", false},
+        {"a missing comma on line 1", "0.15,0,0 2,3,0\r\nX,Y,Z\r\nI ,I ,O \r\n1,2,3\r\n4,5,6\r\n", false},
+        {"no model vectors", "0.15,0,0,0,3,0\r\nX,Y,Z\r\nI ,I ,O \r\n", false},
+        {"no variables", "0.15,0,0,2,0,0\r\n\r\n\r\n\r\n\r\n", false},
+        {"a negative count", "0.15,0,0,-2,3,0\r\nX,Y,Z\r\nI ,I ,O \r\n", false},
+        {"a huge count", "0.15,0,0,2000000000,3,0\r\nX,Y,Z\r\nI ,I ,O \r\n1,2,3\r\n", false},
+        {"a huge number of variables", "0.15,0,0,1,2000000000,0\r\nX,Y,Z\r\nI ,I ,O \r\n1,2,3\r\n", false},
+        {"an empty status cell", "0.15,0,0,2,3,0\r\nX,Y,Z\r\nI ,,O \r\n1,2,3\r\n4,5,6\r\n", false},
+        {"no normalization method", "0.15,0,0,2,3\r\nX,Y,Z\r\nI ,I ,O \r\n1,2,3\r\n4,5,6\r\n", false},
+        {"an empty file", "", false},
+        {"binary noise", std::string("\x01\x02,\xff\x00,\n\n\n", 9), false},
+    };
+    for (const ReaderCase& c : cases) {
+        EcaModel model;
+        CsvReader reader(c.text);
+        const bool reads = reader.readModel(model);
+        EXPECT_EQ(reads, c.reads) << c.name;
+        if (!reads) {
+            EXPECT_EQ(model.variableCount(), 0) << c.name;
+            EXPECT_EQ(model.loadError(), 1) << c.name;
+            EXPECT_EQ(model.localErrorSwitch(), 0) << c.name;
+            continue;
+        }
+        if (c.reads)
+            c.check(model);
+    }
+}
+
+TEST(CsvReaderTest, PredictionPartMustFitTheModel)
+{
+    const std::string model = "0.15,0,0,2,2,0\r\nX,Y\r\nI ,O \r\n1,2\r\n3,4\r\n";
+    const std::pair<std::string, bool> cases[] = {
+        {"2,2,,\r\n1,\r\n,\r\n", true},
+        {"\r\n\r\n  1,2\r\n5,6\r\n", true},
+        {"0,2\r\n", false},
+        {"1,3\r\n1,2,3\r\n", false},
+        {"1;2\r\n1,2\r\n", false},
+        {"3,2\r\n1,2\r\n", false},
+        {"2000000000,2\r\n1,2\r\n", false},
+        {"1,2\r\n1,x\r\n", false},
+    };
+    for (const auto& [text, reads] : cases) {
+        EcaModel read;
+        const std::string whole = model + text;
+        CsvReader reader(whole);
+        ASSERT_TRUE(reader.readModel(read));
+        ASSERT_FALSE(reader.atEnd());
+        NNPredictBase set(&read);
+        EXPECT_EQ(reader.readPredictionSet(set), reads) << text;
+    }
+}
+
+TEST_F(CsvTest, ValueWithMoreDigitsReadsBackRounded)
+{
+    ORVNDoc& document = NewDocument(CsvTemplate);
+    Fill(document.GetModel(), {"X", "Y"}, {In, Out}, {{1.2345678f, 2}, {3, 123456.78f}});
+    document.SetDocPath(PathOf("digits.csv"));
+    ASSERT_TRUE(document.Commit(true));
+    ORVNDoc& reopened = NewDocument(CsvTemplate);
+    ASSERT_TRUE(reopened.Open(PathOf("digits.csv")));
+    EXPECT_EQ(reopened.GetModel().vector(0)[0], 1.23457f);
+    EXPECT_EQ(reopened.GetModel().vector(1)[1], 123457.0f);
+}
+
+}  // namespace
