@@ -1,0 +1,42 @@
+#include "TClipboardBlock.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <string_view>
+
+#include "TCNumber.h"
+#include "engine/MissingValue.h"
+
+TClipboardBlock::TClipboardBlock(const std::string& text) {
+  std::string_view rest(text.c_str());  // up to a zero byte
+  for (std::size_t end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
+    const std::string_view line = rest.substr(0, end);
+    std::vector<std::string>& fields = Lines.emplace_back();
+    std::size_t start = 0;
+    for (std::size_t tab = line.find('\t'); tab != std::string_view::npos; tab = line.find('\t', start)) {
+      fields.emplace_back(line.substr(start, tab - start));
+      start = tab + 1;
+    }
+    fields.emplace_back(line.substr(start));
+    Width = std::max(Width, static_cast<int>(fields.size()));
+    rest.remove_prefix(end + 1);
+  }
+}
+
+float TClipboardBlock::Value(const std::string& field) {
+  const std::string text = Comment(field);
+  if (text.empty())
+    return MISSING_VALUE;
+  char* end = nullptr;
+  const double value = TCNumber::StrToD(text.c_str(), &end);
+  if (end == text.c_str() || *end != '\0' || !std::isfinite(value) || std::fabs(value) > FLT_MAX)
+    return MISSING_VALUE;
+  return static_cast<float>(value);
+}
+
+std::string TClipboardBlock::Comment(const std::string& field) {
+  if (!field.empty() && field.back() == '\r')
+    return field.substr(0, field.size() - 1);
+  return field;
+}

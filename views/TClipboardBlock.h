@@ -1,0 +1,31 @@
+#pragma once
+// A block of cells as clipboard text: lines end with a line feed, fields are separated by tabs.
+// Only complete lines count: a last line without its line feed is left out, so a text with no
+// line feed at all is an empty block. The text ends at its length or at a zero byte. The
+// carriage return before a line feed stays with the line's last field; Value and Comment drop it.
+
+#include <string>
+#include <vector>
+
+class TClipboardBlock {
+public:
+  explicit TClipboardBlock(const std::string& text);
+
+  int Rows() const { return static_cast<int>(Lines.size()); }
+  // The largest number of fields of any line.
+  int Columns() const { return Width; }
+  bool IsEmpty() const { return Lines.empty(); }
+  // The fields of a line; a line may have fewer than Columns().
+  const std::vector<std::string>& Fields(int row) const { return Lines[static_cast<std::size_t>(row)]; }
+
+  // A field as a cell value: the number it holds, or MISSING_VALUE when it is empty, when
+  // anything but one carriage return follows the number, or when the number does not fit a
+  // float (NaN, infinity, beyond the float range), which no cell can hold.
+  static float Value(const std::string& field);
+  // A field as a comment: its text without the carriage return.
+  static std::string Comment(const std::string& field);
+
+private:
+  std::vector<std::vector<std::string>> Lines;
+  int Width = 0;
+};
