@@ -10,6 +10,7 @@
 #include "TFileDocument.h"
 #include "THelpWindow.h"
 #include "TMDIFrame.h"
+#include "NewNNDlg.h"
 #include "TProfile.h"
 #include "orvexAboutDlg.h"
 #include "orvexCommands.h"
@@ -127,6 +128,13 @@ void orvexApp::Start() {
   QTimer::singleShot(0, this, &orvexApp::OpenCommandLineFile);
 }
 
+void orvexApp::NewModel() {
+  // The model vectors view sizes the new model from the dialog's record.
+  NewNNDlg size(Frame.get(), *UserServices);
+  if (size.exec() == QDialog::Accepted)
+    Manager->FileNew();
+}
+
 void orvexApp::OpenCommandLineFile() {
   if (CommandLineDone)
     return;
@@ -170,6 +178,7 @@ void orvexApp::ShowAbout() {
 
 bool orvexApp::HandlesCommand(int id) const {
   switch (id) {
+  case orvexCommands::CmFileNew:
   case orvexCommands::CmHelpContents:
   case orvexCommands::CmAbout:
   case orvexCommands::CmModelVectors:
@@ -182,6 +191,10 @@ bool orvexApp::HandlesCommand(int id) const {
 
 void orvexApp::UpdateCommand(int id, TCommandState& state) {
   switch (id) {
+  case orvexCommands::CmFileNew:
+    // A new document needs its model vectors view to be seen at all.
+    state.Enabled = orvexViewClasses::Exists(orvexViewClasses::ModelVectors);
+    break;
   case orvexCommands::CmModelVectors:
   case orvexCommands::CmPrediction:
   case orvexCommands::CmErrorDistribution:
@@ -192,6 +205,7 @@ void orvexApp::UpdateCommand(int id, TCommandState& state) {
 
 void orvexApp::ExecuteCommand(int id) {
   switch (id) {
+  case orvexCommands::CmFileNew: NewModel(); break;
   case orvexCommands::CmHelpContents: ShowHelpContents(); break;
   case orvexCommands::CmAbout: ShowAbout(); break;
   default: break;

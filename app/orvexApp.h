@@ -67,6 +67,8 @@ public:
   QToolBar* ToolBar() const { return Tools; }
   orvexStatusBar* StatusBar() const { return Status; }
 
+  // New (24331): asks for the size of the new model, then makes the document; Cancel makes none.
+  void NewModel();
   // Opens the file named on the command line, once; a path that matches no document kind is
   // ignored.
   void OpenCommandLineFile();

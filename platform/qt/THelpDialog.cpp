@@ -1,5 +1,6 @@
 #include "THelpDialog.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -33,6 +34,15 @@ QPushButton* THelpDialog::CreateButton(int id, const QString& text) {
   return button;
 }
 
+QHBoxLayout* THelpDialog::CreateStandardButtons() {
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(CreateButton(IdOk, tr("OK")));
+  row->addWidget(CreateButton(IdCancel, tr("Cancel")));
+  row->addWidget(CreateButton(IdHelp, tr("&Help")));
+  return row;
+}
+
 void THelpDialog::ShowHelp() {
   if (Context != 0)
     THelpWindow::ShowTopic(Context);
@@ -52,6 +62,8 @@ bool THelpDialog::ValidateAll() {
 }
 
 void THelpDialog::accept() {
-  if (ValidateAll())
-    QDialog::accept();
+  if (!ValidateAll())
+    return;
+  TransferFromControls();
+  QDialog::accept();
 }

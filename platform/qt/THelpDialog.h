@@ -8,9 +8,14 @@
 // Dialogs create their controls in code with the old control ids as object names
 // (QString::number(id)), so that tests find them by id; CreateButton does that for the push
 // buttons OK (1), Cancel (2) and Help (9) and wires them up.
+//
+// Values travel through a plain record of the dialog: it fills its controls from the record when
+// it is built and writes them back in TransferFromControls, which accept() calls only after every
+// edit passed its check, so a record never sees a value the dialog refused.
 
 #include <QDialog>
 
+class QHBoxLayout;
 class QPushButton;
 class TUserServices;
 
@@ -28,6 +33,8 @@ public:
   // A push button named by its id; OK accepts (with validation), Cancel rejects, Help shows
   // the help topic. OK is the default button.
   QPushButton* CreateButton(int id, const QString& text);
+  // OK, Cancel and Help in a row, right-aligned, for the bottom of a dialog.
+  QHBoxLayout* CreateStandardButtons();
 
   // Opens the help window at the dialog's topic; nothing when the context is 0.
   void ShowHelp();
@@ -36,6 +43,10 @@ public:
   bool ValidateAll();
 
   void accept() override;
+
+protected:
+  // Writes the controls into the dialog's record; called by accept() after validation.
+  virtual void TransferFromControls() {}
 
 private:
   TUserServices& UserServices;

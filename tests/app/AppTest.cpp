@@ -250,6 +250,19 @@ private slots:
     Services->VerifyDone();
   }
 
+  void newAsksForTheModelSizeFirst() {
+    Start();
+    QString caption;
+    AnswerModal([&](QWidget* modal) {
+      caption = modal->windowTitle();
+      QVERIFY(modal->parentWidget() == &Frame());
+      modal->findChild<QPushButton*>(QStringLiteral("2"))->click();
+    });
+    Application->NewModel();
+    QCOMPARE(caption, QStringLiteral("New Neural Network ..."));
+    QVERIFY(Application->DocManager().GetDocuments().empty());  // Cancel: nothing made
+  }
+
   void takesTheWholeCommandLineAsOnePath_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("path");

@@ -1,0 +1,268 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "AddRowColDlg.h"
+#include "NewNNDlg.h"
+#include "NormParamDlg.h"
+#include "ParDlg.h"
+#include "ParEditDlg.h"
+#include "ScriptedUserServices.h"
+#include "engine/Parameter.h"
+
+namespace {
+
+ScriptedUserServices::Report QtFailure() {
+  return [](const std::string& failure) { QTest::qFail(failure.c_str(), __FILE__, __LINE__); };
+}
+
+template <class Control = QWidget>
+Control* Child(QWidget& dialog, int id) {
+  auto* control = dialog.findChild<Control*>(QString::number(id));
+  if (!control)
+    qFatal("no control %d", id);
+  return control;
+}
+
+QLineEdit* Edit(QWidget& dialog, int id) { return Child<QLineEdit>(dialog, id); }
+
+void Press(QWidget& dialog, int id) { Child<QPushButton>(dialog, id)->click(); }
+
+// The out-of-range box of an integer edit.
+ScriptedUserServices::ExpectedMessage OutOfRange(int min, int max) {
+  return {.Text = "Value is out of range:\n\tMin: " + std::to_string(min) + "\n\tMax: " + std::to_string(max) + " !",
+          .Caption = "Error",
+          .Icon = TMsgIcon::Warning};
+}
+
+Parameter Described() {
+  Parameter variable("Temperature", Parameter::Output, -0.5f, 1000);
+  variable.discrete = 1;
+  variable.alignment = 6;
+  variable.decimals = 3;
+  variable.cellWidth = 12;
+  variable.offset = 4;
+  variable.scale = 2;
+  return variable;
+}
+
+}  // namespace
+
+class DialogsTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void captionsAndHelpTopics() {
+    ScriptedUserServices services(QtFailure());
+    int count = 3;
+    NormParamRecord normalization;
+    Parameter variable = Described();
+    AddRowColDlg rows(nullptr, services, count);
+    NewNNDlg size(nullptr, services);
+    NormParamDlg method(nullptr, services, normalization);
+    ParDlg range(nullptr, services, variable, 5);
+    ParEditDlg description(nullptr, services, variable);
+    const std::pair<THelpDialog*, std::pair<QString, quint32>> expected[] = {
+        {&rows, {"Add rows or columns ...", 5005}},
+        {&size, {"New Neural Network ...", 5015}},
+        {&method, {"Normalization settings...", 5020}},
+        {&range, {"Value is out of range! How to proceed?", 5025}},
+        {&description, {"Variable description ....", 5030}},
+    };
+    for (const auto& [dialog, captionAndTopic] : expected) {
+      QCOMPARE(dialog->windowTitle(), captionAndTopic.first);
+      QCOMPARE(dialog->HelpContext(), captionAndTopic.second);
+      for (int button : {THelpDialog::IdOk, THelpDialog::IdCancel, THelpDialog::IdHelp})
+        QVERIFY(Child<QPushButton>(*dialog, button));
+    }
+  }
+
+  void variableDescriptionShowsTheDescriptor() {
+    ScriptedUserServices services(QtFailure());
+    Parameter variable = Described();
+    ParEditDlg dialog(nullptr, services, variable);
+    QCOMPARE(Edit(dialog, ParEditDlg::IdName)->text(), QStringLiteral("Temperature"));
+    QVERIFY(Child<QRadioButton>(dialog, ParEditDlg::IdOutput)->isChecked());
+    QVERIFY(Child<QCheckBox>(dialog, ParEditDlg::IdDiscrete)->isChecked());
+    QCOMPARE(Edit(dialog, ParEditDlg::IdMinimum)->text(), QStringLiteral("-0.5"));
+    QCOMPARE(Edit(dialog, ParEditDlg::IdMaximum)->text(), QStringLiteral("1000."));
+    QCOMPARE(Edit(dialog, ParEditDlg::IdDecimals)->text(), QStringLiteral("3"));
+    QVERIFY(Child<QRadioButton>(dialog, ParEditDlg::IdAlignCenter)->isChecked());
+    QCOMPARE(Edit(dialog, ParEditDlg::IdCellWidth)->text(), QStringLiteral("12"));
+    QCOMPARE(Edit(dialog, ParEditDlg::IdName)->maxLength(), 39);
+
+    // Characters outside a field's set cannot be typed.
+    QLineEdit* minimum = Edit(dialog, ParEditDlg::IdMinimum);
+    minimum->clear();
+    QTest::keyClicks(minimum, "1x3");  // the x is refused, the e of an exponent is not
+    QCOMPARE(minimum->text(), QStringLiteral("13"));
+    QTest::keyClicks(minimum, "e2");
+    QCOMPARE(minimum->text(), QStringLiteral("13e2"));
+    for (int id : {ParEditDlg::IdDecimals, ParEditDlg::IdCellWidth}) {
+      QLineEdit* edit = Edit(dialog, id);
+      edit->clear();
+      QTest::keyClicks(edit, "-4");
+      QCOMPARE(edit->text(), QStringLiteral("4"));
+    }
+  }
+
+  void variableDescriptionAppliesTheRecordOnOk() {
+    // Changing only the name hands back the whole descriptor otherwise unchanged.
+    ScriptedUserServices services(QtFailure());
+    Parameter variable = Described();
+    {
+      ParEditDlg dialog(nullptr, services, variable);
+      Edit(dialog, ParEditDlg::IdName)->setText(QStringLiteral("Pressure"));
+      Press(dialog, THelpDialog::IdOk);
+      QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+    Parameter expected = Described();
+    expected.name = "Pressure";
+    QCOMPARE(variable.name, expected.name);
+    QCOMPARE(std::tuple(variable.status, variable.discrete, variable.rangeMinimum, variable.rangeMaximum,
+                        variable.decimals, variable.cellWidth, variable.alignment, variable.offset, variable.scale),
+             std::tuple(expected.status, expected.discrete, expected.rangeMinimum, expected.rangeMaximum,
+                        expected.decimals, expected.cellWidth, expected.alignment, expected.offset, expected.scale));
+
+    // Every field goes back, 1e3 as the range maximum included; Cancel changes nothing.
+    {
+      ParEditDlg dialog(nullptr, services, variable);
+      Child<QRadioButton>(dialog, ParEditDlg::IdInput)->setChecked(true);
+      Child<QCheckBox>(dialog, ParEditDlg::IdDiscrete)->setChecked(false);
+      Edit(dialog, ParEditDlg::IdMinimum)->setText(QStringLiteral("7"));  // above the maximum: allowed
+      Edit(dialog, ParEditDlg::IdMaximum)->setText(QStringLiteral("1e3"));
+      Edit(dialog, ParEditDlg::IdDecimals)->setText(QStringLiteral("0"));
+      Child<QRadioButton>(dialog, ParEditDlg::IdAlignLeft)->setChecked(true);
+      Edit(dialog, ParEditDlg::IdCellWidth)->setText(QStringLiteral("500"));
+      Press(dialog, THelpDialog::IdOk);
+    }
+    QCOMPARE(std::tuple(variable.status, variable.discrete, variable.rangeMinimum, variable.rangeMaximum,
+                        variable.decimals, variable.cellWidth, variable.alignment),
+             std::tuple(Parameter::Input, 0, 7.0f, 1000.0f, 0, 500, 0));
+    {
+      ParEditDlg dialog(nullptr, services, variable);
+      QCOMPARE(Edit(dialog, ParEditDlg::IdMaximum)->text(), QStringLiteral("1000."));
+      Child<QRadioButton>(dialog, ParEditDlg::IdExclude)->setChecked(true);
+      Press(dialog, THelpDialog::IdCancel);
+      QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+    QCOMPARE(variable.status, Parameter::Input);
+  }
+
+  void variableDescriptionRefusesOutOfRangeNumbers_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("min");
+    QTest::addColumn<int>("max");
+    QTest::newRow("cell width 0") << int(ParEditDlg::IdCellWidth) << "0" << 1 << 500;
+    QTest::newRow("cell width 501") << int(ParEditDlg::IdCellWidth) << "501" << 1 << 500;
+    QTest::newRow("9 decimals") << int(ParEditDlg::IdDecimals) << "9" << 0 << 8;
+  }
+  void variableDescriptionRefusesOutOfRangeNumbers() {
+    QFETCH(int, id);
+    QFETCH(QString, text);
+    QFETCH(int, min);
+    QFETCH(int, max);
+    ScriptedUserServices services(QtFailure());
+    Parameter variable = Described();
+    ParEditDlg dialog(nullptr, services, variable);
+    dialog.show();
+    Edit(dialog, id)->setText(text);
+    services.ExpectMessage(OutOfRange(min, max));
+    Press(dialog, THelpDialog::IdOk);
+    QVERIFY(dialog.isVisible());
+    services.VerifyDone();
+    QCOMPARE(variable.cellWidth, 12);
+    QCOMPARE(variable.decimals, 3);
+  }
+
+  void countDialogCaptionsAndTransfer() {
+    ScriptedUserServices services(QtFailure());
+    int count = 3;
+    {
+      AddRowColDlg plain(nullptr, services, count);
+      QCOMPARE(Child<QLabel>(plain, AddRowColDlg::IdPrompt)->text(),
+               QStringLiteral("&How many rows or columns do you want to add ?"));
+      QCOMPARE(Edit(plain, AddRowColDlg::IdCount)->text(), QStringLiteral("3"));
+      plain.show();
+      Edit(plain, AddRowColDlg::IdCount)->setText(QStringLiteral("0"));
+      services.ExpectMessage(OutOfRange(1, 10000));
+      Press(plain, THelpDialog::IdOk);
+      QVERIFY(plain.isVisible());
+      Edit(plain, AddRowColDlg::IdCount)->setText(QStringLiteral("25"));
+      Press(plain, THelpDialog::IdOk);
+      QCOMPARE(plain.result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(count, 25);
+    {
+      AddRowColDlg prompted(nullptr, services, count, QStringLiteral("How many rows do you want to have?"));
+      QCOMPARE(prompted.windowTitle(), QStringLiteral("Enter a value ..."));
+      QCOMPARE(Child<QLabel>(prompted, AddRowColDlg::IdPrompt)->text(),
+               QStringLiteral("How many rows do you want to have?"));
+      Edit(prompted, AddRowColDlg::IdCount)->setText(QStringLiteral("40"));
+      Press(prompted, THelpDialog::IdCancel);
+    }
+    QCOMPARE(count, 25);
+    AddRowColDlg titled(nullptr, services, count, QStringLiteral("How wide shall comment row be?"),
+                        QStringLiteral("The comment row width"));
+    QCOMPARE(titled.windowTitle(), QStringLiteral("The comment row width"));
+  }
+
+  void newModelSizeLimits() {
+    ScriptedUserServices services(QtFailure());
+    NewNNRecord record;
+    NewNNDlg dialog(nullptr, services, record);
+    dialog.show();
+    QCOMPARE(Edit(dialog, NewNNDlg::IdModelVectors)->text(), QStringLiteral("20"));
+    QCOMPARE(Edit(dialog, NewNNDlg::IdVariables)->text(), QStringLiteral("3"));
+    Edit(dialog, NewNNDlg::IdVariables)->setText(QStringLiteral("1"));
+    services.ExpectMessage(OutOfRange(2, 500));
+    Press(dialog, THelpDialog::IdOk);
+    Edit(dialog, NewNNDlg::IdVariables)->setText(QStringLiteral("7"));
+    Edit(dialog, NewNNDlg::IdModelVectors)->setText(QStringLiteral("20001"));
+    services.ExpectMessage(OutOfRange(2, 20000));
+    Press(dialog, THelpDialog::IdOk);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(record.ModelVectors, 20);  // nothing reaches the record before a valid OK
+    Edit(dialog, NewNNDlg::IdModelVectors)->setText(QStringLiteral("20000"));
+    Press(dialog, THelpDialog::IdOk);
+    QCOMPARE(record.ModelVectors, 20000);
+    QCOMPARE(record.Variables, 7);
+    QCOMPARE(NewNNDlg::SharedRecord().ModelVectors, 20);
+  }
+
+  void normalizationSettingsAdvancedChangesNothing() {
+    ScriptedUserServices services(QtFailure());
+    NormParamRecord record{.Regular = true, .Statistical = false};
+    NormParamDlg dialog(nullptr, services, record);
+    QVERIFY(Child<QRadioButton>(dialog, NormParamDlg::IdRegular)->isChecked());
+    services.ExpectMessage({.Text = "This option is now in the testing phase!\n"
+                                    "It will be fully implemented in the future releases!",
+                            .Caption = "Sorry!",
+                            .Icon = TMsgIcon::Information});
+    Press(dialog, NormParamDlg::IdAdvanced);
+    QVERIFY(Child<QRadioButton>(dialog, NormParamDlg::IdRegular)->isChecked());
+    Child<QRadioButton>(dialog, NormParamDlg::IdStatistical)->setChecked(true);
+    Press(dialog, THelpDialog::IdOk);
+    QVERIFY(!record.Regular && record.Statistical);
+  }
+
+  void outOfRangeShowsTheVariableInItsCellFormat() {
+    ScriptedUserServices services(QtFailure());
+    Parameter variable = Described();  // 3 decimals, range -0.5 to 1000
+    ParDlg dialog(nullptr, services, variable, 1234.5678);
+    QCOMPARE(Child<QLabel>(dialog, ParDlg::IdName)->text(), QStringLiteral("Temperature"));
+    QCOMPARE(Child<QLabel>(dialog, ParDlg::IdMinimum)->text(), QStringLiteral("-0.500"));
+    QCOMPARE(Child<QLabel>(dialog, ParDlg::IdMaximum)->text(), QStringLiteral("1000.000"));
+    QCOMPARE(Edit(dialog, ParDlg::IdValue)->text(), QStringLiteral("1234.568"));
+    QVERIFY(Edit(dialog, ParDlg::IdValue)->isReadOnly());
+    Press(dialog, THelpDialog::IdOk);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+  }
+};
+
+QTEST_MAIN(DialogsTest)
+#include "DialogsTest.moc"

@@ -1,0 +1,48 @@
+#include "NormParamDlg.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "TUserServices.h"
+
+NormParamDlg::NormParamDlg(QWidget* parent, TUserServices& services, NormParamRecord& record)
+    : THelpDialog(parent, services, HelpTopic), Record(record) {
+  setWindowTitle(QStringLiteral("Normalization settings..."));
+
+  auto* group = new QGroupBox(QStringLiteral("Normalization method:"), this);
+  RegularButton = new QRadioButton(QStringLiteral("&regular"), group);
+  RegularButton->setObjectName(QString::number(IdRegular));
+  StatisticalButton = new QRadioButton(QStringLiteral("s&tatistical"), group);
+  StatisticalButton->setObjectName(QString::number(IdStatistical));
+  auto* choices = new QVBoxLayout(group);
+  choices->addWidget(RegularButton);
+  choices->addWidget(StatisticalButton);
+  RegularButton->setChecked(Record.Regular);
+  StatisticalButton->setChecked(!Record.Regular && Record.Statistical);
+
+  QPushButton* advanced = CreateButton(IdAdvanced, QStringLiteral("&Advanced..."));
+  advanced->setAutoDefault(false);
+  connect(advanced, &QPushButton::clicked, this, &NormParamDlg::ShowAdvanced);
+
+  auto* middle = new QHBoxLayout;
+  middle->addWidget(group);
+  middle->addWidget(advanced, 0, Qt::AlignTop);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(middle);
+  layout->addLayout(CreateStandardButtons());
+}
+
+void NormParamDlg::TransferFromControls() {
+  Record.Regular = RegularButton->isChecked();
+  Record.Statistical = StatisticalButton->isChecked();
+}
+
+void NormParamDlg::ShowAdvanced() {
+  Services().MessageBox({.Text = "This option is now in the testing phase!\n"
+                                 "It will be fully implemented in the future releases!",
+                         .Caption = "Sorry!",
+                         .Icon = TMsgIcon::Information});
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The normalization settings dialog: regular (mid-range and half-range) or statistical (mean and
+// standard deviation). The caller fills the record from the model and, on OK, hands the choice
+// to the document.
+
+#include "THelpDialog.h"
+
+class QRadioButton;
+
+struct NormParamRecord {
+  bool Regular = false;
+  bool Statistical = true;
+};
+
+class NormParamDlg : public THelpDialog {
+  Q_OBJECT
+public:
+  enum : int { IdRegular = 104, IdStatistical = 105, IdAdvanced = 200 };
+  enum : quint32 { HelpTopic = 5020 };
+
+  NormParamDlg(QWidget* parent, TUserServices& services, NormParamRecord& record);
+
+protected:
+  void TransferFromControls() override;
+
+private:
+  // The advanced settings were never finished; the button only says so.
+  void ShowAdvanced();
+
+  NormParamRecord& Record;
+  QRadioButton* RegularButton;
+  QRadioButton* StatisticalButton;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// The question after a cell entry outside its variable's range: OK accepts the value (the caller
+// widens the range to take it), Cancel discards it. Name, range and entered value are shown in
+// the variable's own cell format.
+
+#include "THelpDialog.h"
+
+class Parameter;
+
+class ParDlg : public THelpDialog {
+  Q_OBJECT
+public:
+  enum : int { IdValue = 101, IdName = 102, IdMinimum = 103, IdMaximum = 104 };
+  enum : quint32 { HelpTopic = 5025 };
+
+  ParDlg(QWidget* parent, TUserServices& services, const Parameter& variable, double value);
+};

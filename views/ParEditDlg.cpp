@@ -1,0 +1,172 @@
+#include "ParEditDlg.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cfloat>
+
+#include "TDoubleValidator.h"
+#include "TIntValidator.h"
+#include "engine/Parameter.h"
+
+namespace {
+
+template <class Control>
+Control* Named(Control* control, int id) {
+  control->setObjectName(QString::number(id));
+  return control;
+}
+
+QLineEdit* NumberEdit(QWidget* parent, int id, QValidator* validator) {
+  auto* edit = Named(new QLineEdit(parent), id);
+  edit->setMaxLength(15);
+  edit->setValidator(validator);
+  return edit;
+}
+
+// Three or so radio buttons under a title, exclusive among themselves only.
+QGroupBox* Choice(QWidget* parent, const QString& title, std::initializer_list<QRadioButton*> buttons) {
+  auto* group = new QGroupBox(title, parent);
+  auto* layout = new QVBoxLayout(group);
+  auto* exclusive = new QButtonGroup(group);
+  for (QRadioButton* button : buttons) {
+    button->setParent(group);
+    layout->addWidget(button);
+    exclusive->addButton(button);
+  }
+  return group;
+}
+
+// A range bound as the model keeps it: a float, so a typed bound beyond the float range is
+// held at the largest float rather than becoming infinite.
+float RangeBound(double value) { return static_cast<float>(std::clamp(value, double(-FLT_MAX), double(FLT_MAX))); }
+
+}  // namespace
+
+ParEditDlg::ParEditDlg(QWidget* parent, TUserServices& services, Parameter& descriptor)
+    : THelpDialog(parent, services, HelpTopic), Descriptor(descriptor),
+      RangeValidator(new TDoubleValidator(0, 0, 3, this)), DecimalsValidator(new TIntValidator(0, 8, this)),
+      CellWidthValidator(new TIntValidator(1, 500, this)) {
+  setWindowTitle(QStringLiteral("Variable description ...."));
+
+  NameEdit = Named(new QLineEdit(this), IdName);
+  NameEdit->setMaxLength(NameLength);
+  InputButton = Named(new QRadioButton(QStringLiteral("input")), IdInput);
+  OutputButton = Named(new QRadioButton(QStringLiteral("output")), IdOutput);
+  ExcludeButton = Named(new QRadioButton(QStringLiteral("exclude")), IdExclude);
+  QGroupBox* status = Choice(this, QStringLiteral("Status :"), {InputButton, OutputButton, ExcludeButton});
+  DiscreteBox = Named(new QCheckBox(QStringLiteral("&enable"), this), IdDiscrete);
+  MinimumEdit = NumberEdit(this, IdMinimum, RangeValidator);
+  MaximumEdit = NumberEdit(this, IdMaximum, RangeValidator);
+  DecimalsEdit = NumberEdit(this, IdDecimals, DecimalsValidator);
+  LeftButton = Named(new QRadioButton(QStringLiteral("left")), IdAlignLeft);
+  CenterButton = Named(new QRadioButton(QStringLiteral("center")), IdAlignCenter);
+  RightButton = Named(new QRadioButton(QStringLiteral("right")), IdAlignRight);
+  QGroupBox* alignment = Choice(this, QStringLiteral("A&lignment :"), {LeftButton, CenterButton, RightButton});
+  CellWidthEdit = NumberEdit(this, IdCellWidth, CellWidthValidator);
+
+  auto* nameLabel = new QLabel(QStringLiteral("&Name :"), this);
+  nameLabel->setBuddy(NameEdit);
+  auto* minimumLabel = new QLabel(QStringLiteral("m&in"), this);
+  minimumLabel->setBuddy(MinimumEdit);
+  auto* maximumLabel = new QLabel(QStringLiteral("m&ax"), this);
+  maximumLabel->setBuddy(MaximumEdit);
+  auto* decimalsLabel = new QLabel(QStringLiteral("Number of &decimals :"), this);
+  decimalsLabel->setBuddy(DecimalsEdit);
+  auto* widthLabel = new QLabel(QStringLiteral("Cell &width :"), this);
+  widthLabel->setBuddy(CellWidthEdit);
+
+  auto* range = new QGroupBox(QStringLiteral("Range :"), this);
+  auto* rangeLayout = new QGridLayout(range);
+  rangeLayout->addWidget(minimumLabel, 0, 0);
+  rangeLayout->addWidget(MinimumEdit, 0, 1);
+  rangeLayout->addWidget(maximumLabel, 1, 0);
+  rangeLayout->addWidget(MaximumEdit, 1, 1);
+
+  auto* grid = new QGridLayout;
+  grid->addWidget(nameLabel, 0, 0);
+  grid->addWidget(NameEdit, 0, 1, 1, 3);
+  grid->addWidget(status, 1, 0, 2, 2);
+  grid->addWidget(new QLabel(QStringLiteral("Discrete :"), this), 1, 2);
+  grid->addWidget(DiscreteBox, 1, 3);
+  grid->addWidget(range, 2, 2, 1, 2);
+  grid->addWidget(alignment, 3, 0, 2, 2);
+  grid->addWidget(decimalsLabel, 3, 2);
+  grid->addWidget(DecimalsEdit, 3, 3);
+  grid->addWidget(widthLabel, 4, 2);
+  grid->addWidget(CellWidthEdit, 4, 3);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(grid);
+  layout->addLayout(CreateStandardButtons());
+
+  ParEditRecord& record = SharedRecord();
+  record = LoadRecord(Descriptor);
+  NameEdit->setText(QString::fromStdString(record.Name));
+  InputButton->setChecked(record.Input);
+  OutputButton->setChecked(record.Output);
+  ExcludeButton->setChecked(record.Exclude);
+  DiscreteBox->setChecked(record.Discrete);
+  MinimumEdit->setText(RangeValidator->Text(record.Minimum));
+  MaximumEdit->setText(RangeValidator->Text(record.Maximum));
+  DecimalsEdit->setText(DecimalsValidator->Text(record.Decimals));
+  LeftButton->setChecked(record.AlignLeft);
+  CenterButton->setChecked(record.AlignCenter);
+  RightButton->setChecked(record.AlignRight);
+  CellWidthEdit->setText(CellWidthValidator->Text(record.CellWidth));
+}
+
+ParEditRecord& ParEditDlg::SharedRecord() {
+  static ParEditRecord record;
+  return record;
+}
+
+ParEditRecord ParEditDlg::LoadRecord(const Parameter& descriptor) {
+  ParEditRecord record;
+  record.Name = descriptor.name;
+  record.AlignCenter = descriptor.alignment == 6;
+  record.AlignRight = descriptor.alignment == 2;
+  record.AlignLeft = !record.AlignCenter && !record.AlignRight;
+  record.Discrete = descriptor.isDiscrete();
+  record.Input = descriptor.status == Parameter::Input;
+  record.Exclude = descriptor.status == Parameter::Excluded;
+  record.Output = descriptor.status == Parameter::Output;
+  record.Minimum = descriptor.rangeMinimum;
+  record.Maximum = descriptor.rangeMaximum;
+  record.CellWidth = descriptor.cellWidth;
+  record.Decimals = descriptor.decimals;
+  return record;
+}
+
+void ParEditDlg::ApplyRecord(const ParEditRecord& record, Parameter& descriptor) {
+  descriptor.alignment = record.AlignCenter ? 6 : record.AlignRight ? 2 : 0;
+  descriptor.discrete = record.Discrete ? 1 : 0;
+  descriptor.status = record.Input ? Parameter::Input : record.Output ? Parameter::Output : Parameter::Excluded;
+  descriptor.name = record.Name;
+  descriptor.rangeMaximum = RangeBound(record.Maximum);
+  descriptor.rangeMinimum = RangeBound(record.Minimum);
+  descriptor.cellWidth = record.CellWidth;
+  descriptor.decimals = record.Decimals;
+}
+
+void ParEditDlg::TransferFromControls() {
+  ParEditRecord& record = SharedRecord();
+  record.Name = NameEdit->text().toStdString();
+  record.Input = InputButton->isChecked();
+  record.Output = OutputButton->isChecked();
+  record.Exclude = ExcludeButton->isChecked();
+  record.Discrete = DiscreteBox->isChecked();
+  record.Minimum = RangeValidator->Value(MinimumEdit->text());
+  record.Maximum = RangeValidator->Value(MaximumEdit->text());
+  record.Decimals = DecimalsValidator->Value(DecimalsEdit->text());
+  record.AlignLeft = LeftButton->isChecked();
+  record.AlignCenter = CenterButton->isChecked();
+  record.AlignRight = RightButton->isChecked();
+  record.CellWidth = CellWidthValidator->Value(CellWidthEdit->text());
+  ApplyRecord(record, Descriptor);
+}

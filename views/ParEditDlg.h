@@ -1,0 +1,84 @@
+#pragma once
+// "Variable description ....": name, status, discrete flag, range, decimals, alignment and cell
+// width of one variable. The caller hands a copy of the descriptor; on OK the dialog writes its
+// record into that copy, which the caller then gives to the document. Cancel leaves the copy as
+// it was. The minimum and maximum are not compared with each other: a user may type them in
+// any order and fix them afterwards.
+
+#include <string>
+
+#include "THelpDialog.h"
+
+class Parameter;
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
+class TDoubleValidator;
+class TIntValidator;
+
+struct ParEditRecord {
+  std::string Name{};
+  bool Input = false;
+  bool Output = false;
+  bool Exclude = true;
+  bool Discrete = false;
+  double Minimum = 0;
+  double Maximum = 0;
+  int Decimals = 1;
+  bool AlignLeft = false;
+  bool AlignCenter = false;
+  bool AlignRight = true;
+  int CellWidth = 10;
+};
+
+class ParEditDlg : public THelpDialog {
+  Q_OBJECT
+public:
+  enum : int {
+    IdName = 101,
+    IdInput = 102,
+    IdOutput = 103,
+    IdExclude = 104,
+    IdDiscrete = 105,
+    IdMinimum = 106,
+    IdMaximum = 107,
+    IdDecimals = 108,
+    IdAlignLeft = 109,
+    IdAlignCenter = 110,
+    IdAlignRight = 111,
+    IdCellWidth = 112,
+  };
+  enum : quint32 { HelpTopic = 5030 };
+  static constexpr int NameLength = 39;
+
+  ParEditDlg(QWidget* parent, TUserServices& services, Parameter& descriptor);
+
+  // The record as the descriptor fills it, and the descriptor as the record sets it; fields the
+  // dialog does not show (offset, scale) stay as they are.
+  static ParEditRecord LoadRecord(const Parameter& descriptor);
+  static void ApplyRecord(const ParEditRecord& record, Parameter& descriptor);
+
+  // The record of the last opening; one dialog is open at a time.
+  static ParEditRecord& SharedRecord();
+
+protected:
+  void TransferFromControls() override;
+
+private:
+  Parameter& Descriptor;
+  QLineEdit* NameEdit;
+  QRadioButton* InputButton;
+  QRadioButton* OutputButton;
+  QRadioButton* ExcludeButton;
+  QCheckBox* DiscreteBox;
+  QLineEdit* MinimumEdit;
+  QLineEdit* MaximumEdit;
+  QLineEdit* DecimalsEdit;
+  QRadioButton* LeftButton;
+  QRadioButton* CenterButton;
+  QRadioButton* RightButton;
+  QLineEdit* CellWidthEdit;
+  TDoubleValidator* RangeValidator;
+  TIntValidator* DecimalsValidator;
+  TIntValidator* CellWidthValidator;
+};
