@@ -12,6 +12,7 @@
 #include <clocale>
 
 #include "TMDIFrame.h"
+#include "orvexAboutDlg.h"
 #include "orvexApp.h"
 #include "orvexIcons.h"
 
@@ -52,6 +53,9 @@ int main(int argc, char* argv[]) {
     app.Start();
     QApplication::processEvents();  // the command-line file opens here
     failures += !Save(app.MainWindow(), folder.filePath(QStringLiteral("main-window.png")));
+    orvexAboutDlg about(&app.MainWindow());
+    about.show();
+    failures += !Save(about, folder.filePath(QStringLiteral("about-box.png")));
   }
   return failures == 0 ? 0 : 1;
 }
