@@ -30,8 +30,13 @@ orvexApp::orvexApp(QString commandLine, TUserServices* services)
 }
 
 orvexApp::~orvexApp() {
-  // The documents go while the frame still holds their views.
+  // The progress window and the dialogs hang on the frame; the documents go while the frame still
+  // holds their views.
+  if (OwnServices)
+    OwnServices->HideProgress();
   Manager.reset();
+  if (auto* services = dynamic_cast<TQtUserServices*>(UserServices))
+    services->SetDialogParent(nullptr);
   Frame.reset();
   TProfile settings(SettingsFile);
   WritePenaltyDefaults(settings, App().PenaltyDefaults);
