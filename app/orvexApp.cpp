@@ -20,8 +20,8 @@
 #include "orvexUserServices.h"
 #include "orvexViewClasses.h"
 
-orvexApp::orvexApp(QString commandLine, TUserServices* services)
-    : CommandLineText(std::move(commandLine)),
+orvexApp::orvexApp(QString commandLine, TUserServices* services, orvexViewClasses viewClasses)
+    : ViewClasses(std::move(viewClasses)), CommandLineText(std::move(commandLine)),
       OwnServices(services ? nullptr : std::make_unique<orvexUserServices>()),
       UserServices(services ? services : OwnServices.get()), Recent(TProfile(SettingsFile), RecentFileCount) {
   ComputeCharMetrics();
@@ -85,11 +85,11 @@ void orvexApp::AddTemplates() {
   const TDocTemplate::DocumentFactory document;
   // The two file kinds, then one hidden template per view class, in this order: the show-view
   // operations find the template of a view kind at its place.
-  Manager->AddTemplate({"ORVEX files", "*.orv", "orv", fileFlags, document, orvexViewClasses::Factory(Kind::ModelVectors)});
+  Manager->AddTemplate({"ORVEX files", "*.orv", "orv", fileFlags, document, ViewClasses.Factory(Kind::ModelVectors)});
   Manager->AddTemplate(
-      {"Comma delimited", "*.CSV", "CSV", fileFlags, document, orvexViewClasses::Factory(Kind::ModelVectors)});
+      {"Comma delimited", "*.CSV", "CSV", fileFlags, document, ViewClasses.Factory(Kind::ModelVectors)});
   for (int kind = 0; kind < orvexViewClasses::KindCount; ++kind)
-    Manager->AddTemplate({"", "", "", viewFlags, document, orvexViewClasses::Factory(static_cast<Kind>(kind))});
+    Manager->AddTemplate({"", "", "", viewFlags, document, ViewClasses.Factory(static_cast<Kind>(kind))});
 }
 
 void orvexApp::CreateMainWindow() {
@@ -99,7 +99,7 @@ void orvexApp::CreateMainWindow() {
   if (auto* services = dynamic_cast<TQtUserServices*>(UserServices))
     services->SetDialogParent(Frame.get());
 
-  Manager = std::make_unique<orvexDocManager>(*UserServices, *Frame);
+  Manager = std::make_unique<orvexDocManager>(*UserServices, *Frame, ViewClasses);
   Manager->SetRecentFiles(&Recent);
   AddTemplates();
   Frame->SetRecentFiles(&Recent);
@@ -198,7 +198,7 @@ void orvexApp::UpdateCommand(int id, TCommandState& state) {
   switch (id) {
   case orvexCommands::CmFileNew:
     // A new document needs its model vectors view to be seen at all.
-    state.Enabled = orvexViewClasses::Exists(orvexViewClasses::ModelVectors);
+    state.Enabled = ViewClasses.Exists(orvexViewClasses::ModelVectors);
     break;
   case orvexCommands::CmModelVectors:
   case orvexCommands::CmPrediction:

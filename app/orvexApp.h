@@ -21,6 +21,7 @@
 #include "AppValues.h"
 #include "TCommandTarget.h"
 #include "TRecentFiles.h"
+#include "orvexViewClasses.h"
 
 class QToolBar;
 class TDocTemplate;
@@ -44,8 +45,9 @@ public:
 
   // commandLine: everything after the program name, taken whole as one path. services: the user
   // services to use (tests pass their own); nullptr makes the program's own, with real dialogs
-  // and the progress window.
-  explicit orvexApp(QString commandLine = {}, TUserServices* services = nullptr);
+  // and the progress window. viewClasses: the classes of the four views (tests bind their own).
+  explicit orvexApp(QString commandLine = {}, TUserServices* services = nullptr,
+                    orvexViewClasses viewClasses = orvexViewClasses::Program());
   // Closes the remaining documents without questions and writes the penalty defaults.
   ~orvexApp() override;
   orvexApp(const orvexApp&) = delete;
@@ -94,6 +96,7 @@ private:
   void AddTemplates();
   void CreateMainWindow();
 
+  orvexViewClasses ViewClasses;
   QString CommandLineText;
   bool CommandLineDone = false;
   std::unique_ptr<TUserServices> OwnServices;

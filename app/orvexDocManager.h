@@ -9,12 +9,18 @@
 
 #include "TQtDocManager.h"
 
+class orvexViewClasses;
+
 class orvexDocManager : public TQtDocManager {
 public:
-  using TQtDocManager::TQtDocManager;
+  // The view classes are the application's and outlive the manager.
+  orvexDocManager(TUserServices& services, TMDIFrame& frame, const orvexViewClasses& viewClasses);
 
   void UpdateCommand(int id, TCommandState& state) override;
 
 protected:
   void PostViewCreated(TView& view) override;
+
+private:
+  const orvexViewClasses& ViewClasses;
 };
