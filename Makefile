@@ -3,7 +3,7 @@ BUILD_DIR    := build
 SANITIZE_DIR := build-sanitize
 JOBS         := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build test run sanitize clean
+.PHONY: all deps build test run samples screenshots sanitize clean
 
 all: build
 
@@ -17,8 +17,17 @@ build: deps
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
+# The interactive program; it needs a display (X11 or Wayland).
 run: build
+	$(BUILD_DIR)/app/orvex
+
+# The three console programs that call the prediction library.
+samples: build
 	cd $(BUILD_DIR)/samples && ./sample1 && ./sample2 && ./sample3
+
+# PNG pictures of the program's windows, drawn without a display.
+screenshots: build
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/app/orvex_screenshots $(BUILD_DIR)/screenshots samples/xor.csv
 
 # Everything that does not need Qt, built and tested under AddressSanitizer and UBSan.
 sanitize: deps

@@ -1,0 +1,218 @@
+#include "orvexApp.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QTimer>
+#include <QToolBar>
+#include <cstdlib>
+#include <ctime>
+
+#include "TFileDocument.h"
+#include "THelpWindow.h"
+#include "TMDIFrame.h"
+#include "NewNNDlg.h"
+#include "TProfile.h"
+#include "orvexAboutDlg.h"
+#include "orvexCommands.h"
+#include "orvexDocManager.h"
+#include "orvexIcons.h"
+#include "orvexStatusBar.h"
+#include "orvexUserServices.h"
+#include "orvexViewClasses.h"
+
+orvexApp::orvexApp(QString commandLine, TUserServices* services, orvexViewClasses viewClasses)
+    : ViewClasses(std::move(viewClasses)), CommandLineText(std::move(commandLine)),
+      OwnServices(services ? nullptr : std::make_unique<orvexUserServices>()),
+      UserServices(services ? services : OwnServices.get()), Recent(TProfile(SettingsFile), RecentFileCount) {
+  ComputeCharMetrics();
+  App().PenaltyDefaults = ReadPenaltyDefaults(TProfile(SettingsFile));
+  CreateMainWindow();
+}
+
+orvexApp::~orvexApp() {
+  // The progress window and the dialogs hang on the frame; the documents go while the frame still
+  // holds their views.
+  if (OwnServices)
+    OwnServices->HideProgress();
+  Manager.reset();
+  if (auto* services = dynamic_cast<TQtUserServices*>(UserServices))
+    services->SetDialogParent(nullptr);
+  Frame.reset();
+  TProfile settings(SettingsFile);
+  WritePenaltyDefaults(settings, App().PenaltyDefaults);
+}
+
+QString orvexApp::CommandLine(const QStringList& arguments) { return arguments.mid(1).join(QLatin1Char(' ')); }
+
+QString orvexApp::CommandLinePath(const QString& commandLine) {
+  QString path = commandLine;
+  if (path.startsWith(QLatin1Char('"')))
+    path.remove(0, 1);
+  if (path.endsWith(QLatin1Char('"')))
+    path.chop(1);
+  return path;
+}
+
+PenaltyDefaultsRecord orvexApp::ReadPenaltyDefaults(const TProfile& profile) {
+  PenaltyDefaultsRecord defaults;
+  defaults.Coefficient = profile.GetDouble(SettingsSection, "Penalty coefficient", 0.15);
+  defaults.DynamicFlag = profile.GetInt(SettingsSection, "Dynamic", 1);
+  defaults.StaticFlag = profile.GetInt(SettingsSection, "Static", 0);
+  defaults.NearestNeighbourFlag = profile.GetInt(SettingsSection, "Nearest neigbor", 0);
+  return defaults;
+}
+
+void orvexApp::WritePenaltyDefaults(TProfile& profile, const PenaltyDefaultsRecord& defaults) {
+  // A failed write keeps the old file; there is nobody left to tell at the end of the program.
+  profile.WriteDouble(SettingsSection, "Penalty coefficient", defaults.Coefficient);
+  profile.WriteInt(SettingsSection, "Dynamic", defaults.DynamicFlag);
+  profile.WriteInt(SettingsSection, "Static", defaults.StaticFlag);
+  profile.WriteInt(SettingsSection, "Nearest neigbor", defaults.NearestNeighbourFlag);
+}
+
+void orvexApp::ComputeCharMetrics() {
+  // The grids and dialogs size themselves in characters of the screen font.
+  const QFontMetrics metrics(QApplication::font());
+  App().CharWidth = metrics.averageCharWidth();
+  App().CharHeight = static_cast<int>((metrics.height() + std::max(0, metrics.leading())) * 1.35);
+}
+
+void orvexApp::AddTemplates() {
+  using Kind = orvexViewClasses::Kind;
+  const unsigned fileFlags =
+      TDocTemplate::AutoDelete | TDocTemplate::AutoOpen | TDocTemplate::UpdateDir | TDocTemplate::OverwritePrompt;
+  const unsigned viewFlags = TDocTemplate::AutoDelete | TDocTemplate::Hidden;
+  const TDocTemplate::DocumentFactory document;
+  // The two file kinds, then one hidden template per view class, in this order: the show-view
+  // operations find the template of a view kind at its place.
+  Manager->AddTemplate({"ORVEX files", "*.orv", "orv", fileFlags, document, ViewClasses.Factory(Kind::ModelVectors)});
+  Manager->AddTemplate(
+      {"Comma delimited", "*.CSV", "CSV", fileFlags, document, ViewClasses.Factory(Kind::ModelVectors)});
+  for (int kind = 0; kind < orvexViewClasses::KindCount; ++kind)
+    Manager->AddTemplate({"", "", "", viewFlags, document, ViewClasses.Factory(static_cast<Kind>(kind))});
+}
+
+void orvexApp::CreateMainWindow() {
+  Frame = std::make_unique<TMDIFrame>(QString::fromLatin1(Title));
+  Frame->setObjectName(QStringLiteral("MainWindow"));
+  Frame->setWindowIcon(orvexIcons::Icon(2));
+  if (auto* services = dynamic_cast<TQtUserServices*>(UserServices))
+    services->SetDialogParent(Frame.get());
+
+  Manager = std::make_unique<orvexDocManager>(*UserServices, *Frame, ViewClasses);
+  Manager->SetRecentFiles(&Recent);
+  AddTemplates();
+  Frame->SetRecentFiles(&Recent);
+  Frame->SetCommandTargets({Manager.get(), this});
+  Frame->SetCanClose([this] { return CanCloseApplication(); });
+  connect(Frame.get(), &TMDIFrame::filesDropped, this, &orvexApp::OpenDroppedFiles);
+  connect(Frame.get(), &TMDIFrame::recentFileChosen, this, &orvexApp::OpenRecentFile);
+
+  orvexCommands::Define(Frame->Commands());
+  Frame->ApplyCommands();
+  Frame->SetMenuDescr(orvexCommands::MainMenu());
+
+  Tools = Frame->AddCommandBar(QStringLiteral("Tool bar"), orvexCommands::ToolBar());
+  Tools->setMovable(false);
+  QFont gadgetFont = Tools->font();
+  gadgetFont.setPointSize(10);
+  gadgetFont.setBold(false);
+  gadgetFont.setItalic(false);
+  Tools->setFont(gadgetFont);
+  Tools->setStyleSheet(QStringLiteral("QToolBar::separator { width: %1px; }").arg(orvexCommands::SeparatorSize));
+
+  Status = new orvexStatusBar(Frame.get());
+  Frame->setStatusBar(Status);
+
+  // The penalty search draws its random sub-models from the C library's generator.
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+}
+
+void orvexApp::Start() {
+  Frame->showNormal();
+  QTimer::singleShot(0, this, &orvexApp::OpenCommandLineFile);
+}
+
+void orvexApp::NewModel() {
+  // The model vectors view sizes the new model from the dialog's record.
+  NewNNDlg size(Frame.get(), *UserServices);
+  if (size.exec() == QDialog::Accepted)
+    Manager->FileNew();
+}
+
+void orvexApp::OpenCommandLineFile() {
+  if (CommandLineDone)
+    return;
+  CommandLineDone = true;
+  const QString path = CommandLinePath(CommandLineText);
+  if (!path.isEmpty())
+    Manager->OpenPath(path.toStdString());
+}
+
+void orvexApp::OpenDroppedFiles(const QStringList& paths) {
+  for (const QString& path : paths)
+    Manager->OpenPath(path.toStdString());
+}
+
+void orvexApp::OpenRecentFile(const QString& path) { Manager->OpenPath(path.toStdString()); }
+
+bool orvexApp::CanCloseApplication() {
+  const auto documents = Manager->GetDocuments();
+  if (!documents.empty()) {
+    const TMsgAnswer answer =
+        UserServices->MessageBox({.Text = "Do you really want to close the Orvex application?\nAll unsaved data will be lost!",
+                                  .Caption = "WARNING",
+                                  .Buttons = TMsgButtons::YesNo,
+                                  .Icon = TMsgIcon::Stop});
+    if (answer != TMsgAnswer::Yes)
+      return false;
+    // Every document then asks whether to save it.
+    for (TFileDocument* document : documents)
+      document->SetDirty(true);
+  }
+  THelpWindow::Quit();
+  return Manager->CanCloseAll();
+}
+
+void orvexApp::ShowHelpContents() { THelpWindow::ShowContents(); }
+
+void orvexApp::ShowAbout() {
+  orvexAboutDlg about(Frame.get());
+  about.exec();
+}
+
+bool orvexApp::HandlesCommand(int id) const {
+  switch (id) {
+  case orvexCommands::CmFileNew:
+  case orvexCommands::CmHelpContents:
+  case orvexCommands::CmAbout:
+  case orvexCommands::CmModelVectors:
+  case orvexCommands::CmPrediction:
+  case orvexCommands::CmErrorDistribution:
+  case orvexCommands::CmCharts: return true;
+  default: return false;
+  }
+}
+
+void orvexApp::UpdateCommand(int id, TCommandState& state) {
+  switch (id) {
+  case orvexCommands::CmFileNew:
+    // A new document needs its model vectors view to be seen at all.
+    state.Enabled = ViewClasses.Exists(orvexViewClasses::ModelVectors);
+    break;
+  case orvexCommands::CmModelVectors:
+  case orvexCommands::CmPrediction:
+  case orvexCommands::CmErrorDistribution:
+  case orvexCommands::CmCharts: state.Enabled = false; break;
+  default: break;
+  }
+}
+
+void orvexApp::ExecuteCommand(int id) {
+  switch (id) {
+  case orvexCommands::CmFileNew: NewModel(); break;
+  case orvexCommands::CmHelpContents: ShowHelpContents(); break;
+  case orvexCommands::CmAbout: ShowAbout(); break;
+  default: break;
+  }
+}

@@ -1,0 +1,109 @@
+#pragma once
+// The application object of the interactive program. It owns the main window (an MDI frame with
+// menu, tool bar and status bar), the document manager with the six document templates, the
+// recent-files list and the user services; it fills the application-wide values (App()) at start
+// and writes the penalty defaults back to the settings file at the end.
+//
+// It is also the last command target of the main window: New (24331), help contents (8), about
+// (24389) and the show-view commands 101, 102, 103 and 11, which act on the active view's document.
+//
+//   QApplication qt(argc, argv);
+//   orvexApp app(orvexApp::CommandLine(qt.arguments()));
+//   app.Start();                  // shows the window; the command-line file opens when idle
+//   return qt.exec();             // ~orvexApp writes the settings
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <string>
+
+#include "AppValues.h"
+#include "TCommandTarget.h"
+#include "TRecentFiles.h"
+#include "orvexViewClasses.h"
+
+class QToolBar;
+class TDocTemplate;
+class TFileDocument;
+class TMDIFrame;
+class TProfile;
+class TUserServices;
+class TWindowView;
+class orvexDocManager;
+class orvexStatusBar;
+
+class orvexApp : public QObject, public TCommandTarget {
+  Q_OBJECT
+public:
+  // The settings file, in the user's configuration folder.
+  static constexpr const char* SettingsFile = "ORVEX.INI";
+  static constexpr const char* SettingsSection = "Miscellaneous";
+  static constexpr int RecentFileCount = 5;
+  // The main window's caption; the frame adds the active child's caption.
+  static constexpr const char* Title = "Orvex";
+
+  // commandLine: everything after the program name, taken whole as one path. services: the user
+  // services to use (tests pass their own); nullptr makes the program's own, with real dialogs
+  // and the progress window. viewClasses: the classes of the four views (tests bind their own).
+  explicit orvexApp(QString commandLine = {}, TUserServices* services = nullptr,
+                    orvexViewClasses viewClasses = orvexViewClasses::Program());
+  // Closes the remaining documents without questions and writes the penalty defaults.
+  ~orvexApp() override;
+  orvexApp(const orvexApp&) = delete;
+  orvexApp& operator=(const orvexApp&) = delete;
+
+  // The command line of a program started with these arguments (the program name first): the
+  // arguments after it joined by blanks, since the whole line names one file.
+  static QString CommandLine(const QStringList& arguments);
+  // The path a command line names: one pair of enclosing double quotes removed.
+  static QString CommandLinePath(const QString& commandLine);
+
+  // Shows the main window; the command-line file is opened once the event loop first runs idle.
+  void Start();
+
+  TMDIFrame& MainWindow() const { return *Frame; }
+  orvexDocManager& DocManager() const { return *Manager; }
+  TRecentFiles& RecentFiles() { return Recent; }
+  TUserServices& Services() const { return *UserServices; }
+  QToolBar* ToolBar() const { return Tools; }
+  orvexStatusBar* StatusBar() const { return Status; }
+
+  // New (24331): asks for the size of the new model, then makes the document; Cancel makes none.
+  void NewModel();
+  // Opens the file named on the command line, once; a path that matches no document kind is
+  // ignored.
+  void OpenCommandLineFile();
+  // Opens each dropped file by the document kind its name matches; others are ignored.
+  void OpenDroppedFiles(const QStringList& paths);
+  void OpenRecentFile(const QString& path);
+  // The closing question: asked when documents are open; Yes lets every document ask about
+  // saving itself. False keeps the program open.
+  bool CanCloseApplication();
+  void ShowHelpContents();
+  void ShowAbout();
+
+  // The penalty defaults as the settings file keeps them, and back.
+  static PenaltyDefaultsRecord ReadPenaltyDefaults(const TProfile& profile);
+  static void WritePenaltyDefaults(TProfile& profile, const PenaltyDefaultsRecord& defaults);
+
+  bool HandlesCommand(int id) const override;
+  void UpdateCommand(int id, TCommandState& state) override;
+  void ExecuteCommand(int id) override;
+
+private:
+  void ComputeCharMetrics();
+  void AddTemplates();
+  void CreateMainWindow();
+
+  orvexViewClasses ViewClasses;
+  QString CommandLineText;
+  bool CommandLineDone = false;
+  std::unique_ptr<TUserServices> OwnServices;
+  TUserServices* UserServices;
+  TRecentFiles Recent;
+  std::unique_ptr<TMDIFrame> Frame;
+  std::unique_ptr<orvexDocManager> Manager;
+  QToolBar* Tools = nullptr;
+  orvexStatusBar* Status = nullptr;
+};

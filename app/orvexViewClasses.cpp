@@ -1,0 +1,22 @@
+#include "orvexViewClasses.h"
+
+orvexViewClasses orvexViewClasses::Program() {
+  orvexViewClasses classes;
+  return classes;
+}
+
+orvexViewClasses& orvexViewClasses::Bind(Kind kind, ViewClass viewClass) {
+  Classes[kind] = std::move(viewClass);
+  return *this;
+}
+
+int orvexViewClasses::SmallIcon(Kind kind) {
+  switch (kind) {
+  case ModelVectors: return 8;
+  case Prediction: return 7;
+  case ErrorDistribution: return 9;
+  case Chart: return 10;
+  case KindCount: break;
+  }
+  return 0;
+}
