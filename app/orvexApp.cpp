@@ -154,21 +154,26 @@ void orvexApp::NewModel() {
     Manager->FileNew();
 }
 
+void orvexApp::OpenFile(const QString& path) {
+  if (ViewClasses.Exists(orvexViewClasses::ModelVectors))
+    Manager->OpenPath(path.toStdString());
+}
+
 void orvexApp::OpenCommandLineFile() {
   if (CommandLineDone)
     return;
   CommandLineDone = true;
   const QString path = CommandLinePath(CommandLineText);
   if (!path.isEmpty())
-    Manager->OpenPath(path.toStdString());
+    OpenFile(path);
 }
 
 void orvexApp::OpenDroppedFiles(const QStringList& paths) {
   for (const QString& path : paths)
-    Manager->OpenPath(path.toStdString());
+    OpenFile(path);
 }
 
-void orvexApp::OpenRecentFile(const QString& path) { Manager->OpenPath(path.toStdString()); }
+void orvexApp::OpenRecentFile(const QString& path) { OpenFile(path); }
 
 bool orvexApp::CanCloseApplication() {
   const auto documents = Manager->GetDocuments();

@@ -74,10 +74,12 @@ public:
 
   // New (24331): asks for the size of the new model, then makes the document; Cancel makes none.
   void NewModel();
-  // Opens the file named on the command line, once; a path that matches no document kind is
-  // ignored.
+  // Opens a file by the document kind its name matches; a name that matches none is ignored.
+  // Nothing opens while there is no model vectors view to show the document in.
+  void OpenFile(const QString& path);
+  // Opens the file named on the command line, once.
   void OpenCommandLineFile();
-  // Opens each dropped file by the document kind its name matches; others are ignored.
+  // Opens each dropped file, in drop order.
   void OpenDroppedFiles(const QStringList& paths);
   void OpenRecentFile(const QString& path);
   // The closing question: asked when documents are open; Yes lets every document ask about
