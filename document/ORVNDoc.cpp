@@ -101,7 +101,7 @@ bool ORVNDoc::Commit(bool force)
 
 bool ORVNDoc::WriteFile(const std::string& path, int kind)
 {
-    if (kind != ModelFileKind && kind != CsvKind)
+    if ((kind != ModelFileKind && kind != CsvKind) || path.empty())
         return false;
     TAtomicFile file(path, true);
     if (!file.IsOpen()) {
@@ -163,13 +163,18 @@ void ORVNDoc::BeforeClose()
                                                      .Default = TMsgAnswer::No});
     if (answer != TMsgAnswer::Yes)
         return;
-    if (GetDocPath().empty()) {
-        const std::optional<TSaveChoice> choice = GetDocManager().SelectSave(*this);
-        if (!choice)
-            return;
-        GetDocManager().ApplySaveChoice(*this, *choice);
-    }
-    Commit(true);
+    // The views are gone already, so a failed write cannot keep the document open: after the failure
+    // has been reported the user chooses another file, until a save succeeds or the user cancels.
+    bool chooseFile = GetDocPath().empty();
+    do {
+        if (chooseFile) {
+            const std::optional<TSaveChoice> choice = GetDocManager().SelectSave(*this);
+            if (!choice)
+                return;
+            GetDocManager().ApplySaveChoice(*this, *choice);
+        }
+        chooseFile = true;
+    } while (!Commit(true));
 }
 
 bool ORVNDoc::SavePrediction(const TView* view, const std::string& path)
