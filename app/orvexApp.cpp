@@ -10,7 +10,12 @@
 #include "TFileDocument.h"
 #include "THelpWindow.h"
 #include "TMDIFrame.h"
+#include "TWindowView.h"
+#include "document/ORVNDoc.h"
+#include "AddRowColDlg.h"
 #include "NewNNDlg.h"
+#include "TCellEdit.h"
+#include "TCellWindow.h"  // TCellEdit.h needs the grid class complete
 #include "TProfile.h"
 #include "orvexAboutDlg.h"
 #include "orvexCommands.h"
@@ -35,6 +40,7 @@ orvexApp::~orvexApp() {
   if (OwnServices)
     OwnServices->HideProgress();
   Manager.reset();
+  App().CellEdit = nullptr;
   if (auto* services = dynamic_cast<TQtUserServices*>(UserServices))
     services->SetDialogParent(nullptr);
   Frame.reset();
@@ -82,7 +88,11 @@ void orvexApp::AddTemplates() {
   const unsigned fileFlags =
       TDocTemplate::AutoDelete | TDocTemplate::AutoOpen | TDocTemplate::UpdateDir | TDocTemplate::OverwritePrompt;
   const unsigned viewFlags = TDocTemplate::AutoDelete | TDocTemplate::Hidden;
-  const TDocTemplate::DocumentFactory document;
+  // Every new document starts with the penalty settings confirmed last.
+  const TDocTemplate::DocumentFactory document = [](TDocManager& manager) {
+    const PenaltyDefaultsRecord& defaults = App().PenaltyDefaults;
+    return std::make_unique<ORVNDoc>(manager, defaults.Method(), defaults.Coefficient);
+  };
   // The two file kinds, then one hidden template per view class, in this order: the show-view
   // operations find the template of a view kind at its place.
   Manager->AddTemplate({"ORVEX files", "*.orv", "orv", fileFlags, document, ViewClasses.Factory(Kind::ModelVectors)});
@@ -120,6 +130,10 @@ void orvexApp::CreateMainWindow() {
   gadgetFont.setItalic(false);
   Tools->setFont(gadgetFont);
   Tools->setStyleSheet(QStringLiteral("QToolBar::separator { width: %1px; }").arg(orvexCommands::SeparatorSize));
+  // The one cell editor of all grids sits at the end of the tool bar.
+  CellEdit = new TCellEdit(Tools);
+  Tools->addWidget(CellEdit);
+  App().CellEdit = CellEdit;
 
   Status = new orvexStatusBar(Frame.get());
   Frame->setStatusBar(Status);
@@ -140,21 +154,26 @@ void orvexApp::NewModel() {
     Manager->FileNew();
 }
 
+void orvexApp::OpenFile(const QString& path) {
+  if (ViewClasses.Exists(orvexViewClasses::ModelVectors))
+    Manager->OpenPath(path.toStdString());
+}
+
 void orvexApp::OpenCommandLineFile() {
   if (CommandLineDone)
     return;
   CommandLineDone = true;
   const QString path = CommandLinePath(CommandLineText);
   if (!path.isEmpty())
-    Manager->OpenPath(path.toStdString());
+    OpenFile(path);
 }
 
 void orvexApp::OpenDroppedFiles(const QStringList& paths) {
   for (const QString& path : paths)
-    Manager->OpenPath(path.toStdString());
+    OpenFile(path);
 }
 
-void orvexApp::OpenRecentFile(const QString& path) { Manager->OpenPath(path.toStdString()); }
+void orvexApp::OpenRecentFile(const QString& path) { OpenFile(path); }
 
 bool orvexApp::CanCloseApplication() {
   const auto documents = Manager->GetDocuments();
@@ -203,7 +222,7 @@ void orvexApp::UpdateCommand(int id, TCommandState& state) {
   case orvexCommands::CmModelVectors:
   case orvexCommands::CmPrediction:
   case orvexCommands::CmErrorDistribution:
-  case orvexCommands::CmCharts: state.Enabled = false; break;
+  case orvexCommands::CmCharts: state.Enabled = CanShowView(id); break;
   default: break;
   }
 }
@@ -213,6 +232,108 @@ void orvexApp::ExecuteCommand(int id) {
   case orvexCommands::CmFileNew: NewModel(); break;
   case orvexCommands::CmHelpContents: ShowHelpContents(); break;
   case orvexCommands::CmAbout: ShowAbout(); break;
+  case orvexCommands::CmModelVectors:
+  case orvexCommands::CmPrediction:
+  case orvexCommands::CmErrorDistribution:
+  case orvexCommands::CmCharts: {
+    TWindowView* window = Frame->ActiveView();
+    auto* document = window ? dynamic_cast<ORVNDoc*>(&window->GetDocument()) : nullptr;
+    if (!document)
+      break;
+    switch (KindOfCommand(id)) {
+    case orvexViewClasses::ModelVectors: ShowModelVectorsView(window, *document); break;
+    case orvexViewClasses::Prediction: ShowPredictionView(window, *document); break;
+    case orvexViewClasses::ErrorDistribution: ShowErrorView(window, *document); break;
+    default: ShowChartView(window, *document); break;
+    }
+    break;
+  }
   default: break;
   }
+}
+
+orvexViewClasses::Kind orvexApp::KindOfCommand(int id) {
+  switch (id) {
+  case orvexCommands::CmModelVectors: return orvexViewClasses::ModelVectors;
+  case orvexCommands::CmPrediction: return orvexViewClasses::Prediction;
+  case orvexCommands::CmErrorDistribution: return orvexViewClasses::ErrorDistribution;
+  default: return orvexViewClasses::Chart;
+  }
+}
+
+bool orvexApp::CanShowView(int id) const {
+  // The commands come from a view and act on its document.
+  TWindowView* window = Frame->ActiveView();
+  const auto* document = window ? dynamic_cast<const ORVNDoc*>(&window->GetDocument()) : nullptr;
+  const orvexViewClasses::Kind kind = KindOfCommand(id);
+  if (!document || !ViewClasses.Exists(kind))
+    return false;
+  if (kind == orvexViewClasses::ModelVectors)
+    return true;
+  // The chart view offers no Charts command of its own; the others need a normalized model.
+  if (kind == orvexViewClasses::Chart && ViewClasses.IsKind(*window, orvexViewClasses::Chart))
+    return false;
+  return document->IsLocked();
+}
+
+TWindowView* orvexApp::FindView(const ORVNDoc& document, orvexViewClasses::Kind kind) const {
+  for (TView* view : document.GetViews())
+    if (ViewClasses.IsKind(*view, kind))
+      return dynamic_cast<TWindowView*>(view);
+  return nullptr;
+}
+
+bool orvexApp::ActivateView(const ORVNDoc& document, orvexViewClasses::Kind kind) {
+  TWindowView* view = FindView(document, kind);
+  if (!view)
+    return false;
+  Frame->ActivateView(view);
+  return true;
+}
+
+void orvexApp::CreateView(ORVNDoc& document, orvexViewClasses::Kind kind) {
+  // The hidden templates follow the two file kinds, one per view kind in kind order.
+  Manager->CreateView(document, *Manager->GetTemplates()[2 + kind]);
+}
+
+bool orvexApp::RefuseAlmostEmptyModel(TWindowView* window, const ORVNDoc& document, const char* text) {
+  if (!document.GetModel().hasFewerThanThreeUsableRows())
+    return false;
+  UserServices->ErrorBeep();
+  UserServices->MessageBox({.Text = text, .Caption = "ERROR", .Icon = TMsgIcon::Stop, .Owner = window});
+  return true;
+}
+
+void orvexApp::ShowModelVectorsView(TWindowView*, ORVNDoc& document) {
+  if (!ActivateView(document, orvexViewClasses::ModelVectors))
+    CreateView(document, orvexViewClasses::ModelVectors);
+}
+
+void orvexApp::ShowPredictionView(TWindowView* window, ORVNDoc& document) {
+  if (RefuseAlmostEmptyModel(window, document,
+                             "One can not create a prediction view on an empty or on an almost empty model."))
+    return;
+  if (ActivateView(document, orvexViewClasses::Prediction))
+    return;
+  if (!document.HasPredictions()) {
+    // The new view makes this many empty prediction vectors.
+    AddRowColDlg rows(window ? window->window() : Frame.get(), *UserServices, App().NewPredictionRows,
+                      QStringLiteral("How many rows do you want to have?"));
+    if (rows.exec() != QDialog::Accepted)
+      return;
+  }
+  CreateView(document, orvexViewClasses::Prediction);
+}
+
+void orvexApp::ShowErrorView(TWindowView* window, ORVNDoc& document) {
+  if (RefuseAlmostEmptyModel(window, document,
+                             "One can not create an error distribution view on an empty or on an almost empty model."))
+    return;
+  if (!ActivateView(document, orvexViewClasses::ErrorDistribution))
+    CreateView(document, orvexViewClasses::ErrorDistribution);
+}
+
+void orvexApp::ShowChartView(TWindowView*, ORVNDoc& document) {
+  if (!ActivateView(document, orvexViewClasses::Chart))
+    CreateView(document, orvexViewClasses::Chart);
 }

@@ -23,7 +23,9 @@
 #include "TRecentFiles.h"
 #include "orvexViewClasses.h"
 
+class ORVNDoc;
 class QToolBar;
+class TCellEdit;
 class TDocTemplate;
 class TFileDocument;
 class TMDIFrame;
@@ -67,14 +69,17 @@ public:
   TRecentFiles& RecentFiles() { return Recent; }
   TUserServices& Services() const { return *UserServices; }
   QToolBar* ToolBar() const { return Tools; }
+  TCellEdit* CellEditor() const { return CellEdit; }
   orvexStatusBar* StatusBar() const { return Status; }
 
   // New (24331): asks for the size of the new model, then makes the document; Cancel makes none.
   void NewModel();
-  // Opens the file named on the command line, once; a path that matches no document kind is
-  // ignored.
+  // Opens a file by the document kind its name matches; a name that matches none is ignored.
+  // Nothing opens while there is no model vectors view to show the document in.
+  void OpenFile(const QString& path);
+  // Opens the file named on the command line, once.
   void OpenCommandLineFile();
-  // Opens each dropped file by the document kind its name matches; others are ignored.
+  // Opens each dropped file, in drop order.
   void OpenDroppedFiles(const QStringList& paths);
   void OpenRecentFile(const QString& path);
   // The closing question: asked when documents are open; Yes lets every document ask about
@@ -82,6 +87,15 @@ public:
   bool CanCloseApplication();
   void ShowHelpContents();
   void ShowAbout();
+
+  // The show-view operations (commands 101, 102, 103 and 11) of the view `window` and its document:
+  // the document's view of that kind is activated, or one is made. Prediction and error
+  // distribution views are refused on a model with fewer than three model vectors holding a value;
+  // a prediction view on an empty prediction set first asks how many rows to make.
+  void ShowModelVectorsView(TWindowView* window, ORVNDoc& document);
+  void ShowPredictionView(TWindowView* window, ORVNDoc& document);
+  void ShowErrorView(TWindowView* window, ORVNDoc& document);
+  void ShowChartView(TWindowView* window, ORVNDoc& document);
 
   // The penalty defaults as the settings file keeps them, and back.
   static PenaltyDefaultsRecord ReadPenaltyDefaults(const TProfile& profile);
@@ -92,6 +106,18 @@ public:
   void ExecuteCommand(int id) override;
 
 private:
+  // The first view of the document of exactly that kind; nullptr if none.
+  TWindowView* FindView(const ORVNDoc& document, orvexViewClasses::Kind kind) const;
+  // Activates the document's view of the kind and answers true, or answers false when it has none.
+  bool ActivateView(const ORVNDoc& document, orvexViewClasses::Kind kind);
+  void CreateView(ORVNDoc& document, orvexViewClasses::Kind kind);
+  // Refuses (beep and message) a model with fewer than three usable model vectors.
+  bool RefuseAlmostEmptyModel(TWindowView* window, const ORVNDoc& document, const char* text);
+  // The kind a show-view command shows.
+  static orvexViewClasses::Kind KindOfCommand(int id);
+  // May the command show that kind for the active view?
+  bool CanShowView(int id) const;
+
   void ComputeCharMetrics();
   void AddTemplates();
   void CreateMainWindow();
@@ -105,5 +131,6 @@ private:
   std::unique_ptr<TMDIFrame> Frame;
   std::unique_ptr<orvexDocManager> Manager;
   QToolBar* Tools = nullptr;
+  TCellEdit* CellEdit = nullptr;
   orvexStatusBar* Status = nullptr;
 };

@@ -13,6 +13,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "AppTestSupport.h"
 #include "AppValues.h"
 #include "ScriptedUserServices.h"
 #include "TFileDocument.h"
@@ -29,38 +30,7 @@
 #include "orvexStatusBar.h"
 #include "orvexUserServices.h"
 
-namespace {
-
-// The items of a menu as "text" and "-" for separators.
-QStringList MenuItems(QMenu* menu) {
-  QStringList items;
-  for (QAction* action : menu->actions())
-    items.append(action->isSeparator() ? QStringLiteral("-") : action->text());
-  return items;
-}
-
-QMenu* TopMenu(QMainWindow& frame, const QString& title) {
-  for (QAction* action : frame.menuBar()->actions())
-    if (action->text() == title)
-      return action->menu();
-  return nullptr;
-}
-
-// Runs `answer` on the next modal dialog once it is up; a watchdog closes a dialog that is still
-// open after five seconds, so that a broken test fails instead of hanging.
-void AnswerModal(std::function<void(QWidget*)> answer) {
-  QTimer::singleShot(0, [answer] {
-    QWidget* modal = QApplication::activeModalWidget();
-    QVERIFY(modal);
-    answer(modal);
-  });
-  QTimer::singleShot(5000, [] {
-    if (QWidget* modal = QApplication::activeModalWidget())
-      modal->close();
-  });
-}
-
-}  // namespace
+using namespace apptest;
 
 class AppTest : public QObject {
   Q_OBJECT
