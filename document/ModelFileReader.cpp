@@ -188,6 +188,14 @@ bool ModelFileReader::readModel(EcaModel& model)
         model.clearLocalErrors();
         return fail();
     }
+    LocalErrorModel& verification = model.verificationErrorModel();
+    LocalErrorModel& filtration = model.filtrationErrorModel();
+    if (verification.vectorCount() == 0 && filtration.vectorCount() == 0) {
+        // The switch without error data (a model that came from CSV text): kept as it was saved.
+        verification.clear();
+        filtration.clear();
+        return true;
+    }
     model.attachOutputsToErrorModels();
     if (!errorModelsLineUp(model))
         model.clearLocalErrors();

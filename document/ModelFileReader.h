@@ -31,7 +31,8 @@ public:
     // Clears the model and its error estimation, then reads the model block, the penalty settings
     // and, when the local error switch is on, both error models. An error estimation that does not
     // line up with the model (one row per model vector, at least one error per output, a position
-    // map of one valid entry per variable) is dropped: nothing could use it safely.
+    // map of one valid entry per variable) is dropped, switch and all: nothing could use it safely.
+    // Error models without rows leave the switch as stored.
     bool readModel(EcaModel& model);
     // Empties the set, then reads the prediction block. Every prediction vector must hold one value
     // per variable of the set's model; error rows shorter than the model's outputs are dropped.

@@ -101,7 +101,7 @@ bool ORVNDoc::Commit(bool force)
 
 bool ORVNDoc::WriteFile(const std::string& path, int kind)
 {
-    if (kind != ModelFileKind && kind != CsvKind)
+    if ((kind != ModelFileKind && kind != CsvKind) || path.empty())
         return false;
     TAtomicFile file(path, true);
     if (!file.IsOpen()) {

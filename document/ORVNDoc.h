@@ -79,7 +79,8 @@ public:
     bool Commit(bool force) override;
     // Writes the document to `path` in `kind` (ModelFileKind or CsvKind) without touching path,
     // template or dirty flag; a CSV save of a locked model denormalizes it first. A failed write is
-    // reported as by Commit. For callers that save without templates (the command-line tool).
+    // reported as by Commit; an empty path or an unknown kind answers false without a word. For
+    // callers that save without templates (the command-line tool).
     bool WriteFile(const std::string& path, int kind);
     // The closing question, asked when the last view has gone: "The last view was closed!..."; Yes
     // saves (choosing a file and kind first when the document has none).
@@ -135,14 +136,17 @@ public:
     // Takes name, decimals, alignment, cell width and range from `descriptor` into the variable at
     // `index` (1-based), and its status and discrete flag through ChangeVariableStatus.
     void SetVariableDescription(const TView* view, int index, const Parameter& descriptor);
-    // Sets the status of the variable at `index` (1-based) and/or toggles its discrete flag (both:
-    // toggle and set). False when the user kept the results instead, or nothing was to change.
+    // Sets the status of the variable at `index` (1-based), or toggles its discrete flag; with
+    // `both`, sets the status and toggles the flag when asked. On a locked model the predicted
+    // outputs and the error estimation go, after a question when there are any. False when the user
+    // kept the results instead, or nothing was to change.
     bool ChangeVariableStatus(const TView* view, int index, int status, bool toggleDiscrete, bool both = false);
 
     // Structural commands; each answers the number of items inserted or deleted. Inserting at a
-    // negative position or (variables) above the count appends, at 0 in front; deleting at a
-    // negative position takes the last `count` items. The model keeps two variables and two model vectors, the prediction
-    // set one prediction vector (a warning says so).
+    // negative position or above the count appends, at 0 in front; deleting at a negative position
+    // takes the last `count` items. The model keeps two variables and two model vectors, the
+    // prediction set one prediction vector (a warning says so). Variable and model vector changes
+    // discard the error estimation.
     int InsertVariables(const TView* view, int count, int position);
     int DeleteVariables(const TView* view, int count, int position);
     int InsertModelVectors(const TView* view, int count, int position);

@@ -186,6 +186,8 @@ struct Fields {
     std::int32_t status = Parameter::Output;
     std::int32_t valueCount = 1;
     std::int32_t growthStep = 5;
+    std::int32_t decimals = 1;
+    std::int32_t cellWidth = 10;
     std::int32_t errorRows = 1;
     std::int32_t errorValueCount = 1;
     std::int32_t mapLength = 1;
@@ -209,7 +211,7 @@ std::string ModelBytes(const Fields& f)
     put(0);
     for (float value : {0.0f, 1.0f, 0.0f, 1.0f})
         putFloat(value);
-    for (std::int32_t field : {1, 10, 2})
+    for (std::int32_t field : {f.decimals, f.cellWidth, 2})
         put(field);
     for (std::int32_t field : {0, f.valueCount, 5, f.growthStep})  // no comment, length, capacity, step
         put(field);
@@ -222,12 +224,15 @@ std::string ModelBytes(const Fields& f)
     for (int block = 0; block < 2; ++block) {
         for (std::int32_t field : {0, 0, 0, 1, f.errorRows, 1})
             put(field);
-        for (std::int32_t field : {0, f.errorValueCount, 1, 1})
-            put(field);
-        for (int i = 0; i < f.errorValueCount; ++i)
-            putFloat(0.25f);
+        if (f.errorRows > 0) {
+            for (std::int32_t field : {0, f.errorValueCount, 1, 1})
+                put(field);
+            for (int i = 0; i < f.errorValueCount; ++i)
+                putFloat(0.25f);
+        }
         put(f.mapLength);
-        put(f.mapEntry);
+        if (f.mapLength > 0)
+            put(f.mapEntry);
     }
     return bytes;
 }
@@ -261,6 +266,7 @@ TEST(ModelFileReaderTest, AbsurdCountsLengthsAndStepsAreDamage)
         // Well formed, but not an estimation of this model: dropped, the model kept.
         {"error rows shorter than the outputs", {.errorValueCount = 0}, true, false},
         {"a map entry beyond the outputs", {.mapEntry = 5}, true, false},
+        {"the switch without error rows", {.errorRows = 0, .mapLength = 0}, true, false},
     };
     for (const Case& c : cases) {
         const std::string bytes = ModelBytes(c.fields);
@@ -269,10 +275,25 @@ TEST(ModelFileReaderTest, AbsurdCountsLengthsAndStepsAreDamage)
         EXPECT_EQ(reader.readModel(model), c.reads) << c.name;
         EXPECT_EQ(model.loadError() != 0, !c.reads) << c.name;
         EXPECT_EQ(model.localErrorsAvailable(), c.keepsEstimation) << c.name;
-        EXPECT_EQ(model.localErrorSwitch(), c.keepsEstimation ? 1 : 0) << c.name;
         if (c.reads) {
             EXPECT_EQ(model.vectorCount(), 1) << c.name;
+            // Dropped switch and all, unless there was nothing to drop.
+            EXPECT_EQ(model.localErrorSwitch(), c.keepsEstimation || c.fields.errorRows == 0 ? 1 : 0) << c.name;
         }
+    }
+}
+
+TEST(ModelFileReaderTest, DisplaySettingsAreBroughtIntoRange)
+{
+    const std::pair<Fields, std::pair<int, int>> cases[] = {
+        {{.decimals = -3, .cellWidth = 0}, {0, 1}},
+        {{.decimals = 1000, .cellWidth = 1 << 30}, {Parameter::MaxDecimals, Parameter::MaxCellWidth}},
+    };
+    for (const auto& [fields, expected] : cases) {
+        EcaModel model;
+        ASSERT_TRUE(ModelFileReader(ModelBytes(fields)).readModel(model));
+        EXPECT_EQ(model.variable(0).decimals, expected.first);
+        EXPECT_EQ(model.variable(0).cellWidth, expected.second);
     }
 }
 
