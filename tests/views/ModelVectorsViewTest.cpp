@@ -386,6 +386,7 @@ private slots:
     QVERIFY(f.Model().isNormalized());
     QCOMPARE(f.View->windowTitle(), QStringLiteral("Model Vectors View [NONAME] (Normalized)"));
     const float before = f.Value(0, 0);
+    QCOMPARE(f.Editor->text(), f.Grid().GetCellText(0, 0, true));  // the editor follows the new value
 
     f.MoveTo(0, 0);
     f.Type("5");
