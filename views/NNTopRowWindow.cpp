@@ -59,8 +59,10 @@ void NNTopRowWindow::HeaderDoubleClick(int x, int y) {
     return;
   const bool widthChanged = description.cellWidth != Doc().GetModel().variable(col).cellWidth;
   Doc().SetVariableDescription(EditView, col + 1, description);
-  if (widthChanged)
+  if (widthChanged) {
     EditView->RebuildColumnEdges();
+    EditView->UpdateAllScrollRanges();
+  }
 }
 
 void NNTopRowWindow::PaintCell(QPainter& painter, int row, int col, const QColor& textColor,
