@@ -163,13 +163,18 @@ void ORVNDoc::BeforeClose()
                                                      .Default = TMsgAnswer::No});
     if (answer != TMsgAnswer::Yes)
         return;
-    if (GetDocPath().empty()) {
-        const std::optional<TSaveChoice> choice = GetDocManager().SelectSave(*this);
-        if (!choice)
-            return;
-        GetDocManager().ApplySaveChoice(*this, *choice);
-    }
-    Commit(true);
+    // The views are gone already, so a failed write cannot keep the document open: after the failure
+    // has been reported the user chooses another file, until a save succeeds or the user cancels.
+    bool chooseFile = GetDocPath().empty();
+    do {
+        if (chooseFile) {
+            const std::optional<TSaveChoice> choice = GetDocManager().SelectSave(*this);
+            if (!choice)
+                return;
+            GetDocManager().ApplySaveChoice(*this, *choice);
+        }
+        chooseFile = true;
+    } while (!Commit(true));
 }
 
 bool ORVNDoc::SavePrediction(const TView* view, const std::string& path)

@@ -116,6 +116,21 @@ TEST_F(DocumentFilesTest, ClosingAlwaysAsksAndSavesOnYes)
     Manager.CloseView(*document->GetViews().front());
     EXPECT_EQ(ReadFile(PathOf("closed.CSV")).substr(0, 15), "0.5,0,0,9,3,0\r\n");
     EXPECT_TRUE(Manager.GetDocuments().empty());
+
+    // Regression: a save that failed on closing lost the document with its last view. Now the user is
+    // asked for another file after the failure message; cancelling that is the user's own choice.
+    document = static_cast<ORVNDoc*>(Manager.FileNew(OrvTemplate));
+    FillGrid(*document);
+    const std::string gone = PathOf("gone/model.orv");
+    document->SetDocPath(gone);
+    Services.ExpectMessage(yes)
+        .ExpectMessage({.Text = "The file could not be written:\n" + gone +
+                                "\n\nThe data were not saved; a previous version of the file is unchanged.",
+                        .Caption = "ERROR"})
+        .ExpectFile(TFileChoice{PathOf("rescued.orv"), 0}, TFileDialogMode::Save);
+    Manager.CloseView(*document->GetViews().front());
+    EXPECT_EQ(static_cast<unsigned char>(ReadFile(PathOf("rescued.orv"))[0]), 254);
+    EXPECT_TRUE(Services.AllUsed());
 }
 
 TEST_F(DocumentFilesTest, PredictionFilesRoundTripAndRefuseOtherModels)
