@@ -11,7 +11,10 @@
 #include <QTextStream>
 #include <clocale>
 
+#include "ORVNEditView.h"
+#include "TCellWindow.h"
 #include "TMDIFrame.h"
+#include "document/ORVNDoc.h"
 #include "orvexAboutDlg.h"
 #include "orvexApp.h"
 #include "orvexIcons.h"
@@ -53,6 +56,17 @@ int main(int argc, char* argv[]) {
     app.Start();
     QApplication::processEvents();  // the command-line file opens here
     failures += !Save(app.MainWindow(), folder.filePath(QStringLiteral("main-window.png")));
+    // The model of the command line in its model vectors view: with a block of cells selected,
+    // then normalized.
+    if (auto* view = dynamic_cast<ORVNEditView*>(app.MainWindow().ActiveView())) {
+      view->window()->activateWindow();
+      view->setFocus();
+      view->GetMainGrid()->SetSelection(0, 1, 1, 2);
+      failures += !Save(app.MainWindow(), folder.filePath(QStringLiteral("model-vectors-selection.png")));
+      view->DeselectAll();
+      view->GetDoc().Normalize(view);
+      failures += !Save(app.MainWindow(), folder.filePath(QStringLiteral("model-vectors-normalized.png")));
+    }
     orvexAboutDlg about(&app.MainWindow());
     about.show();
     failures += !Save(about, folder.filePath(QStringLiteral("about-box.png")));

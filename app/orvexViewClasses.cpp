@@ -1,7 +1,11 @@
 #include "orvexViewClasses.h"
 
+#include "ORVNEditView.h"
+#include "document/ORVNDoc.h"
+
 orvexViewClasses orvexViewClasses::Program() {
   orvexViewClasses classes;
+  classes.Bind(ModelVectors, Of<ORVNEditView, ORVNDoc>());
   return classes;
 }
 

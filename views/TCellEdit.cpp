@@ -13,6 +13,8 @@ TCellEdit::TCellEdit(QWidget* parent) : QLineEdit(parent) {
   setMinimumHeight(App().CharHeight);
 }
 
+TCellWindow* TCellEdit::AttachedGrid() const { return Grid; }
+
 void TCellEdit::Attach(TCellWindow* grid) {
   if (ReturningFocus && Grid == grid)
     return;

@@ -24,7 +24,7 @@ public:
   explicit TCellEdit(QWidget* parent = nullptr);
 
   // The grid the editor works for; nullptr when none.
-  TCellWindow* AttachedGrid() const { return Grid; }
+  TCellWindow* AttachedGrid() const;
   bool IsCursorKeysEdit() const { return CursorKeysEdit; }
 
   // Works for the grid from now on and shows its current cell; kept as it is when the focus

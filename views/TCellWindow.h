@@ -130,6 +130,9 @@ public:
   void VerticalScroll(ScrollRequest request, int position = 0);
   void HorizontalScroll(ScrollRequest request, int position = 0);
 
+  // Shows the current cell's text in the editor, when the editor is attached to this grid.
+  void LoadEditor();
+
   // Gives the focus to the owning view (which attaches the editor), or takes it itself.
   void TakeFocus();
   // Passes a key on to the owning view, as if pressed there.
@@ -153,8 +156,6 @@ protected:
 
   // The view's DeselectAll, or this grid's Deselect when it stands alone.
   void DeselectView();
-  // Shows the current cell's text in the editor, when the editor is attached to this grid.
-  void LoadEditor();
 
   TSSView* View;
   std::array<QColor, SlotCount> Colors;

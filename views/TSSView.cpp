@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QWheelEvent>
 
+#include "AppValues.h"
+#include "TCellEdit.h"
 #include "TCellWindow.h"
 #include "TClipboard.h"
 #include "TLeftColCellWindow.h"
@@ -75,6 +77,9 @@ std::optional<std::string> TSSView::WriteSelection() {
 
 void TSSView::Refresh() {
   RebuildColumnEdges();
+  // The data changed under the cursor; an edit in progress keeps its text.
+  if (TCellEdit* editor = MainGrid->GetEditor(); editor && !editor->hasFocus())
+    MainGrid->LoadEditor();
   update();
   for (QWidget* grid : {static_cast<QWidget*>(MainGrid), static_cast<QWidget*>(ColumnStrip),
                         static_cast<QWidget*>(RowStrip)})
@@ -201,6 +206,16 @@ void TSSView::ExecuteCommand(int id) {
     Copy();
   else if (id == CmEditPaste)
     Paste();
+}
+
+QSize TSSView::sizeHint() const {
+  if (!MainGrid)
+    return TLayoutView::sizeHint();
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const int width = LayoutX(RowHeaderWidth()) + MainGrid->ColumnRight(MainGrid->GetLastCol()) + bar + 2;
+  const int rows = std::min(MainGrid->GetLastRow() + 1, 20);
+  const int height = LayoutY(ColumnHeaderHeight()) + rows * MainGrid->GetRowHeight() + bar + 2;
+  return {std::min(width, 100 * App().CharWidth), height};
 }
 
 void TSSView::focusInEvent(QFocusEvent* event) {

@@ -82,6 +82,9 @@ public:
   void Copy();
   void Paste();
 
+  // Room for the columns and up to twenty rows, within a size that suits a window on the screen.
+  QSize sizeHint() const override;
+
   bool HandlesCommand(int id) const override;
   void UpdateCommand(int id, TCommandState& state) override;
   void ExecuteCommand(int id) override;

@@ -1,0 +1,441 @@
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtTest>
+#include <functional>
+
+#include "AppValues.h"
+#include "NNTopRowWindow.h"
+#include "ORVNEditView.h"
+#include "ParEditDlg.h"
+#include "ScriptedUserServices.h"
+#include "TCellEdit.h"
+#include "TClipboard.h"
+#include "TDocManager.h"
+#include "TLeftColCellWindow.h"
+#include "document/ORVNDoc.h"
+#include "engine/MissingValue.h"
+
+namespace {
+
+ScriptedUserServices::Report QtFailure() {
+  return [](const std::string& failure) { QTest::qFail(failure.c_str(), __FILE__, __LINE__); };
+}
+
+// Answers the next modal dialog as soon as it shows. A dialog that is still open two seconds after
+// it showed (or after it was answered) is rejected, so a test never hangs in a modal loop.
+class DialogAnswer : public QObject {
+public:
+  explicit DialogAnswer(std::function<void(QDialog&)> answer) : Answer(std::move(answer)) {
+    connect(&Poll, &QTimer::timeout, this, &DialogAnswer::Look);
+    Poll.start(10);
+    Clock.start();
+  }
+  ~DialogAnswer() override { Poll.stop(); }
+
+  bool Shown = false;
+  QString Title;
+
+private:
+  void Look() {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog) {
+      if (Clock.elapsed() > 2000)
+        Poll.stop();
+      return;
+    }
+    if (!Shown) {
+      Shown = true;
+      Title = dialog->windowTitle();
+      Clock.restart();
+      Answer(*dialog);
+    } else if (Clock.elapsed() > 2000) {
+      dialog->reject();  // the watchdog: the answer did not close it
+    }
+  }
+
+  std::function<void(QDialog&)> Answer;
+  QTimer Poll;
+  QElapsedTimer Clock;
+};
+
+void Press(QDialog& dialog, int id) { dialog.findChild<QPushButton*>(QString::number(id))->click(); }
+
+// A model vectors view of a new document in a window with the shared editor, as in the program.
+struct Fixture {
+  Fixture() {
+    App().CharWidth = 8;
+    App().CharHeight = 16;
+    App().CommentWidth = 20;
+    auto* layout = new QVBoxLayout(&Window);
+    Editor = new TCellEdit(&Window);
+    App().CellEdit = Editor;
+    View = new ORVNEditView(Document);
+    View->SetDocTitle(Document.GetTitle());
+    layout->addWidget(Editor);
+    layout->addWidget(View, 1);
+    Window.resize(900, 500);
+    Window.show();
+    Window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&Window))
+      qWarning("window not active");
+    View->setFocus();
+  }
+  ~Fixture() {
+    delete View;
+    App().CellEdit = nullptr;
+  }
+
+  // Types as a user does: each key goes to whatever has the focus. A modal dialog that just
+  // closed may have left the window inactive; a user would be back in it.
+  void Type(const QString& text) {
+    for (QChar character : text) {
+      if (QApplication::activeWindow() != &Window) {
+        Window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&Window));
+      }
+      QTest::keyClick(QApplication::focusWidget(), character.toLatin1());
+    }
+  }
+
+  EcaModel& Model() { return Document.GetModel(); }
+  float& Value(int row, int col) { return Model().vector(row)[col]; }
+  TCellWindow& Grid() const { return *View->GetMainGrid(); }
+  NNTopRowWindow& Header() const { return *static_cast<NNTopRowWindow*>(View->GetColumnStrip()); }
+  void MoveTo(int row, int col) {
+    View->MoveCursorTo(row, col);
+    View->DeselectAll();
+  }
+  // Fills the first rows with distinct values, so that the model can be normalized.
+  void FillValues(int rows) {
+    for (int row = 0; row < rows; ++row)
+      for (int col = 0; col < Model().variableCount(); ++col)
+        Value(row, col) = float(row * 10 + col);
+  }
+  TCommandState State(int id) {
+    TCommandState state;
+    View->UpdateCommand(id, state);
+    return state;
+  }
+  // A press in the lower (status) or upper (name) half of a header, at a fraction of its width.
+  QPoint HeaderPoint(int col, double fraction, bool lower) const {
+    const int left = Header().ColumnRight(col - 1) - Header().ScrollX();
+    const int width = Header().ColumnRight(col) - Header().ColumnRight(col - 1);
+    return {left + int(width * fraction), lower ? Header().height() * 3 / 4 : Header().height() / 4};
+  }
+
+  ScriptedUserServices Services{QtFailure()};
+  TDocManager Manager{Services};
+  ORVNDoc Document{Manager, EcaModel::Static, 0.15};
+  QWidget Window;
+  TCellEdit* Editor;
+  ORVNEditView* View;
+};
+
+}  // namespace
+
+class ModelVectorsViewTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void newViewFillsAnEmptyModel() {
+    Fixture f;
+    QCOMPARE(f.Model().variableCount(), 3);
+    QCOMPARE(f.Model().vectorCount(), 20);
+    for (int col = 0; col < 3; ++col) {
+      QCOMPARE(f.Model().variable(col).name, "P:" + std::to_string(col + 1));
+      QCOMPARE(f.Model().variable(col).status, Parameter::Excluded);
+    }
+    QVERIFY(isMissing(f.Value(19, 2)));
+    QCOMPARE(f.Grid().GetLastRow(), 19);
+    QCOMPARE(f.Grid().GetLastCol(), 3);
+    QCOMPARE(f.Header().GetCellText(0, 3, false), QStringLiteral("Comment"));
+    QCOMPARE(f.Grid().ColumnRight(3) - f.Grid().ColumnRight(2), 20 * 8);  // the comment column
+    QCOMPARE(f.View->windowTitle(), QStringLiteral("Model Vectors View [NONAME]"));
+    QCOMPARE(f.View->GetViewKind(), 0);
+  }
+
+  void headerQuartersSetTheStatus_data() {
+    QTest::addColumn<double>("fraction");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("discrete");
+    QTest::newRow("I") << 0.1 << int(Parameter::Input) << 0;
+    QTest::newRow("O") << 0.3 << int(Parameter::Output) << 0;
+    QTest::newRow("E") << 0.6 << int(Parameter::Excluded) << 0;
+    QTest::newRow("D keeps the status") << 0.9 << int(Parameter::Output) << 1;
+  }
+  void headerQuartersSetTheStatus() {
+    QFETCH(double, fraction);
+    QFETCH(int, status);
+    QFETCH(int, discrete);
+    Fixture f;
+    f.Model().variable(1).status = Parameter::Output;
+    QTest::mouseClick(&f.Header(), Qt::LeftButton, {}, f.HeaderPoint(1, fraction, true));
+    QCOMPARE(f.Model().variable(1).status, status);
+    QCOMPARE(f.Model().variable(1).discrete, discrete);
+    QVERIFY(!f.View->HasSelection());  // a box press selects nothing
+
+    // The comment header's box only selects its column; the name half selects too.
+    QTest::mouseClick(&f.Header(), Qt::LeftButton, {}, f.HeaderPoint(3, 0.1, true));
+    QCOMPARE(f.Grid().SelectionRect(), QRect(QPoint(3, 0), QPoint(3, 19)));
+    QTest::mouseClick(&f.Header(), Qt::LeftButton, {}, f.HeaderPoint(0, 0.1, false));
+    QCOMPARE(f.Model().variable(0).status, Parameter::Excluded);
+    QCOMPARE(f.Grid().SelectionRect(), QRect(QPoint(0, 0), QPoint(0, 19)));
+  }
+
+  void nameHalfDoubleClickOpensTheDescription() {
+    Fixture f;
+    {
+      DialogAnswer answer([](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>(QString::number(ParEditDlg::IdName))->setText(QStringLiteral("Speed"));
+        dialog.findChild<QLineEdit*>(QString::number(ParEditDlg::IdCellWidth))->setText(QStringLiteral("15"));
+        Press(dialog, THelpDialog::IdOk);
+      });
+      QTest::mouseClick(&f.Header(), Qt::LeftButton, {}, f.HeaderPoint(1, 0.5, false));
+      QTest::mouseDClick(&f.Header(), Qt::LeftButton, {}, f.HeaderPoint(1, 0.5, false));
+      QVERIFY(answer.Shown);
+      QCOMPARE(answer.Title, QStringLiteral("Variable description ...."));
+    }
+    QCOMPARE(f.Model().variable(1).name, std::string("Speed"));
+    QCOMPARE(f.Grid().ColumnRight(1) - f.Grid().ColumnRight(0), 15 * 8);
+    QCOMPARE(f.Header().GetCellText(0, 1, false), QStringLiteral("Speed"));
+
+    DialogAnswer none([](QDialog& dialog) { dialog.reject(); });
+    QTest::mouseDClick(&f.Header(), Qt::LeftButton, {}, f.HeaderPoint(1, 0.5, true));
+    QVERIFY(!none.Shown);  // the status half does not open it
+  }
+
+  void committingOutOfRangeAsksAndWidens() {
+    Fixture f;
+    Parameter& variable = f.Model().variable(0);
+    variable.rangeMaximum = 1;
+    f.MoveTo(0, 0);
+    {
+      DialogAnswer answer([](QDialog& dialog) { Press(dialog, THelpDialog::IdCancel); });
+      f.Type("5\r");
+      QCOMPARE(answer.Title, QStringLiteral("Value is out of range! How to proceed?"));
+    }
+    QVERIFY(isMissing(f.Value(0, 0)));
+    QCOMPARE(variable.rangeMaximum, 1.0f);
+    {
+      DialogAnswer answer([](QDialog& dialog) { Press(dialog, THelpDialog::IdOk); });
+      f.Type("5\r");
+      QVERIFY(answer.Shown);
+    }
+    QCOMPARE(f.Value(0, 0), 5.0f);
+    QCOMPARE(variable.rangeMinimum, 0.0f);
+    QCOMPARE(variable.rangeMaximum, 5.0f);
+    QCOMPARE(f.Grid().GetCellText(0, 0, false), QStringLiteral("   5.0"));
+
+    // Within the range no question; text that is not a number is refused; empty text clears.
+    f.Type("3\r");
+    QCOMPARE(f.Value(0, 0), 3.0f);
+    f.Services.ExpectMessage({.Text = "Entered string '3A' is not a number!", .Caption = "ERROR"});
+    f.Type("3A\r");
+    QCOMPARE(f.Value(0, 0), 3.0f);
+    QTest::keyClick(f.View, Qt::Key_F2);
+    f.Editor->clear();
+    QTest::keyClick(f.Editor, Qt::Key_Return);
+    QVERIFY(isMissing(f.Value(0, 0)));
+
+    // The comment column takes any text.
+    f.MoveTo(1, 3);
+    f.Type("A NOTE\r");
+    QCOMPARE(f.Model().vector(1).comment(), std::string("A NOTE"));
+  }
+
+  void copyAndPasteBackReproduceTheValues() {
+    Fixture f;
+    f.Value(1, 0) = 1.5f;
+    f.Value(1, 1) = -2.25f;
+    f.Value(2, 0) = 3;
+    f.Value(2, 2) = 1e-6f;  // (2, 1) stays missing
+    f.View->GetMainGrid()->SetSelection(0, 1, 2, 2);
+    f.View->ExecuteCommand(TSSView::CmEditCopy);
+    QCOMPARE(TClipboard::Text(), std::string("1.500000\t-2.250000\t\r\n3.000000\t\t0.000001\r\n"));
+
+    for (int row : {1, 2})
+      for (int col : {0, 1, 2})
+        f.Value(row, col) = 9;
+    f.MoveTo(1, 0);
+    f.View->ExecuteCommand(TSSView::CmEditPaste);
+    QCOMPARE(f.Value(1, 0), 1.5f);
+    QCOMPARE(f.Value(1, 1), -2.25f);
+    QVERIFY(isMissing(f.Value(1, 2)));
+    QCOMPARE(f.Value(2, 0), 3.0f);
+    QVERIFY(isMissing(f.Value(2, 1)));
+    QCOMPARE(f.Value(2, 2), 1e-6f);
+    QCOMPARE(f.Value(0, 0), MISSING_VALUE);  // nothing outside the block
+  }
+
+  void pasteMeasuresAndAsks() {
+    Fixture f;
+    TClipboard::SetText("1\t2");
+    f.Services.ExpectMessage({.Text = "The clipboard is empty!", .Caption = "WARNING"});
+    f.View->ExecuteCommand(TSSView::CmEditPaste);
+    f.Services.VerifyDone();
+
+    // A block that reaches the comment column: No keeps the comment and adds a variable instead.
+    f.Model().vector(19).setComment("keep");
+    TClipboard::SetText("1\t2\r\n3\t4\r\n");
+    f.MoveTo(19, 2);
+    f.Services
+        .ExpectMessage({.Text = "A column in the clipboard will overwrite the 'comment' column.\nDo you want to "
+                                "overwrite it?",
+                        .Caption = "QUESTION",
+                        .Answer = TMsgAnswer::No,
+                        .Buttons = TMsgButtons::YesNo,
+                        .Icon = TMsgIcon::Question})
+        .ExpectMessage({.Text = "1 column(s) must be added to fit the clipboard data into the model!\nDo you want "
+                                "to add necessary column(s)?",
+                        .Caption = "QUESTION",
+                        .Answer = TMsgAnswer::Yes})
+        .ExpectMessage({.Text = "1 row(s) must be added to fit the clipboard data into the model!\nDo you want to "
+                                "add required row(s)?",
+                        .Caption = "QUESTION",
+                        .Answer = TMsgAnswer::No});
+    f.View->ExecuteCommand(TSSView::CmEditPaste);
+    f.Services.VerifyDone();
+    QCOMPARE(f.Model().variableCount(), 4);
+    QCOMPARE(f.Model().vectorCount(), 20);
+    QCOMPARE(f.Value(19, 2), 1.0f);
+    QCOMPARE(f.Value(19, 3), 2.0f);
+    QCOMPARE(f.Model().vector(19).comment(), std::string("keep"));
+    QCOMPARE(f.Grid().GetLastCol(), 4);
+
+    // Yes to the comment column writes the comment.
+    TClipboard::SetText("7\tnew note\r\n");
+    f.MoveTo(0, 3);
+    f.Services.ExpectMessage({.Text = "A column in the clipboard will overwrite the 'comment' column.\nDo you want "
+                                      "to overwrite it?",
+                              .Caption = "QUESTION",
+                              .Answer = TMsgAnswer::Yes});
+    f.View->ExecuteCommand(TSSView::CmEditPaste);
+    QCOMPARE(f.Value(0, 3), 7.0f);
+    QCOMPARE(f.Model().vector(0).comment(), std::string("new note"));
+  }
+
+  void deleteAndInsertAtTheSelection() {
+    Fixture f;
+    f.FillValues(20);
+    TLeftColCellWindow& rows = *f.View->GetRowStrip();
+    QTest::mousePress(&rows, Qt::LeftButton, {}, rows.CellRect(3, 0).center());
+    QTest::mouseMove(&rows, rows.CellRect(5, 0).center());
+    QTest::mouseRelease(&rows, Qt::LeftButton, {}, rows.CellRect(5, 0).center());
+    QVERIFY(f.State(ORVNEditView::CmDeleteRowColumn).Enabled);
+    f.Services.ExpectMessage({.Text = "Do you really want to remove selected rows?",
+                              .Caption = "WARNING",
+                              .Answer = TMsgAnswer::Yes,
+                              .Buttons = TMsgButtons::YesNo,
+                              .Icon = TMsgIcon::Question});
+    QTest::keyClick(f.View, Qt::Key_Delete);
+    QCOMPARE(f.Model().vectorCount(), 17);
+    QCOMPARE(f.Value(3, 0), 60.0f);  // the fourth row is the former seventh
+    QCOMPARE(f.Grid().GetLastRow(), 16);
+    QVERIFY(!f.View->HasSelection());
+
+    QTest::mouseClick(&rows, Qt::LeftButton, {}, rows.CellRect(3, 0).center());
+    QTest::keyClick(f.View, Qt::Key_Insert);
+    QCOMPARE(f.Model().vectorCount(), 18);
+    QVERIFY(isMissing(f.Value(3, 0)));
+    QCOMPARE(f.Value(4, 0), 60.0f);
+
+    // Columns: the document keeps two variables and says so.
+    f.Services
+        .ExpectMessage({.Text = "Do you really want to remove selected columns?",
+                        .Caption = "WARNING",
+                        .Answer = TMsgAnswer::Yes})
+        .ExpectMessage({.Text = "At least two variables must be present in the model. You can not delete them all.",
+                        .Caption = "WARNING"});
+    QTest::mousePress(&f.Header(), Qt::LeftButton, {}, f.HeaderPoint(0, 0.5, false));
+    QTest::mouseMove(&f.Header(), f.HeaderPoint(1, 0.5, false));
+    QTest::mouseRelease(&f.Header(), Qt::LeftButton, {}, f.HeaderPoint(1, 0.5, false));
+    QCOMPARE(f.Grid().SelectionRect(), QRect(QPoint(0, 0), QPoint(1, 17)));
+    QTest::keyClick(f.View, Qt::Key_Delete);
+    f.Services.VerifyDone();
+    QCOMPARE(f.Model().variableCount(), 2);
+    QCOMPARE(f.Grid().GetLastCol(), 2);
+
+    // A block of cells is cleared without a question.
+    f.View->GetMainGrid()->SetSelection(0, 0, 1, 1);
+    QTest::keyClick(f.View, Qt::Key_Delete);
+    QVERIFY(isMissing(f.Value(1, 1)));
+  }
+
+  void addRowsScrollsToTheFormerLastRow() {
+    Fixture f;
+    DialogAnswer answer([](QDialog& dialog) { Press(dialog, THelpDialog::IdOk); });
+    f.View->ExecuteCommand(ORVNEditView::CmAddRows);
+    QCOMPARE(answer.Title, QStringLiteral("Add rows or columns ..."));
+    QCOMPARE(f.Model().vectorCount(), 23);
+    QCOMPARE(f.Grid().GetLastRow(), 22);
+    QCOMPARE(f.Grid().GetFirstRow(), std::min(19, f.Grid().GetMaxFirstRow()));
+    QCOMPARE(f.Grid().GetCurRow(), f.Grid().GetFirstRow());
+  }
+
+  void normalizedModelRefusesEdits() {
+    Fixture f;
+    f.FillValues(5);
+    QVERIFY(f.State(ORVNEditView::CmNormalize).Enabled);
+    QVERIFY(!f.State(ORVNEditView::CmDenormalize).Enabled);
+    f.View->ExecuteCommand(ORVNEditView::CmNormalize);
+    QVERIFY(f.Model().isNormalized());
+    QCOMPARE(f.View->windowTitle(), QStringLiteral("Model Vectors View [NONAME] (Normalized)"));
+    const float before = f.Value(0, 0);
+    QCOMPARE(f.Editor->text(), f.Grid().GetCellText(0, 0, true));  // the editor follows the new value
+
+    f.MoveTo(0, 0);
+    f.Type("5");
+    QVERIFY(f.View->hasFocus());
+    QTest::keyClick(f.View, Qt::Key_F2);
+    QVERIFY(f.View->hasFocus());
+    QTest::keyClick(f.View, Qt::Key_Delete);
+    QTest::keyClick(f.View, Qt::Key_Insert);
+    QCOMPARE(f.Value(0, 0), before);
+    QCOMPARE(f.Model().vectorCount(), 20);
+    TClipboard::SetText("1\r\n");
+    for (int id : {int(TSSView::CmEditPaste), int(ORVNEditView::CmAddRows), int(ORVNEditView::CmAddColumns),
+                   int(ORVNEditView::CmDeleteEmptyRows), int(ORVNEditView::CmNormalize)})
+      QVERIFY2(!f.State(id).Enabled, qPrintable(QString::number(id)));
+    QVERIFY(f.State(ORVNEditView::CmDenormalize).Enabled);
+
+    f.View->ExecuteCommand(ORVNEditView::CmDenormalize);
+    QCOMPARE(f.View->windowTitle(), QStringLiteral("Model Vectors View [NONAME]"));
+    QVERIFY(std::fabs(f.Value(0, 0)) < 1e-4f);
+  }
+
+  void saveRefusesCommaDelimitedWhileNormalized() {
+    Fixture f;
+    QTemporaryDir folder;
+    TDocTemplate& orv = f.Manager.AddTemplate(TDocTemplate("ORVEX files", "*.orv", "orv", 0, {}, {}));
+    TDocTemplate& csv = f.Manager.AddTemplate(TDocTemplate("Comma delimited", "*.CSV", "CSV", 0, {}, {}));
+    f.Document.SetTemplate(&csv);
+    f.FillValues(5);
+    f.View->ExecuteCommand(ORVNEditView::CmNormalize);
+    const std::string refusal =
+        "Data can be saved in CSV format only when model vectors are not normalized!\nDenormalize model vectors first!";
+    f.Services.ExpectMessage({.Text = refusal, .Caption = "WARNING", .Icon = TMsgIcon::Warning});
+    f.View->ExecuteCommand(ORVNEditView::CmFileSave);
+    f.Services.VerifyDone();
+
+    // Save As a CSV file is refused too and changes nothing; as a model file it saves.
+    const std::string csvPath = folder.filePath("model.CSV").toStdString();
+    f.Services.ExpectFile(TFileChoice{csvPath, 1}).ExpectMessage({.Text = refusal, .Caption = "WARNING"});
+    f.View->ExecuteCommand(ORVNEditView::CmFileSaveAs);
+    QVERIFY(f.Document.GetDocPath().empty());
+    QVERIFY(!QFile::exists(QString::fromStdString(csvPath)));
+    const std::string orvPath = folder.filePath("model.orv").toStdString();
+    f.Services.ExpectFile(TFileChoice{orvPath, 0});
+    f.View->ExecuteCommand(ORVNEditView::CmFileSaveAs);
+    QCOMPARE(f.Document.GetTemplate(), &orv);
+    QVERIFY(QFile::exists(QString::fromStdString(orvPath)));
+    QCOMPARE(f.View->windowTitle(), QStringLiteral("Model Vectors View [model.orv] (Normalized)"));
+  }
+};
+
+QTEST_MAIN(ModelVectorsViewTest)
+#include "ModelVectorsViewTest.moc"

@@ -1,0 +1,28 @@
+#pragma once
+// The main grid of the model vectors view: row r is model vector r, column c < N variable c and
+// column N the vector's comment. Values are shown with their variable's decimals and copied in
+// the six-decimal form; a commit reads the text as a number, asks before it widens a variable's
+// range, and writes straight into the model vector. Nothing can be edited while the model is
+// normalized.
+
+#include "TCellWindow.h"
+
+class ORVNDoc;
+class ORVNEditView;
+
+class NNEditCellWindow : public TCellWindow {
+  Q_OBJECT
+public:
+  NNEditCellWindow(ORVNEditView* view, TCellEdit* editor);
+
+  void SetCellText(const QString& text) override;
+  bool CanEditCell(int row, int col) override;
+  bool ClearCell(int row, int col) override;
+  QString GetCellText(int row, int col, bool forEditing) const override;
+  int ColumnRight(int col) const override;
+  int GetCellAlign(int row, int col) const override;
+
+protected:
+  ORVNDoc& Doc() const;
+  ORVNEditView* EditView;
+};

@@ -1,0 +1,5 @@
+#include "NNLeftColWindow.h"
+
+#include "ORVNEditView.h"
+
+NNLeftColWindow::NNLeftColWindow(ORVNEditView* view) : TLeftColCellWindow(view), EditView(view) {}

@@ -1,0 +1,363 @@
+#include "ORVNEditView.h"
+
+#include <QMetaObject>
+#include <algorithm>
+#include <memory>
+
+#include "AddRowColDlg.h"
+#include "AppValues.h"
+#include "NNEditCellWindow.h"
+#include "NNLeftColWindow.h"
+#include "NNTopRowWindow.h"
+#include "NewNNDlg.h"
+#include "NormParamDlg.h"
+#include "TClipboard.h"
+#include "TClipboardBlock.h"
+#include "TDocManager.h"
+#include "TDocTemplate.h"
+#include "TMDIChild.h"
+#include "TWaitCursor.h"
+#include "document/ORVNDoc.h"
+
+namespace {
+
+// The counts of the add rows and add columns dialogs, kept from one use to the next.
+int RowsToAdd = 3;
+int ColumnsToAdd = 3;
+
+std::string Format(const char* format, int count) {
+  std::string text(format);
+  const std::size_t at = text.find("%i");
+  return text.replace(at, 2, std::to_string(count));
+}
+
+}  // namespace
+
+ORVNEditView::ORVNEditView(ORVNDoc& document, QWidget* parent) : TSSView(document, parent) {
+  FillEmptyModel();
+  InstallGrids(new NNEditCellWindow(this, App().CellEdit), new NNTopRowWindow(this), new NNLeftColWindow(this));
+  RebuildColumnEdges();
+  const EcaModel& model = document.GetModel();
+  MainGrid->SetRowCount(model.vectorCount() - 1);
+  MainGrid->SetColumnCount(model.variableCount());
+  ColumnStrip->SetColumnCount(model.variableCount());
+  RowStrip->SetRowCount(model.vectorCount() - 1);
+  SetViewMenu(Menu());
+}
+
+ORVNDoc& ORVNEditView::GetDoc() const { return static_cast<ORVNDoc&>(GetDocument()); }
+
+void ORVNEditView::FillEmptyModel() {
+  EcaModel& model = GetDoc().GetModel();
+  const NewNNRecord& size = NewNNDlg::SharedRecord();
+  // A model read with variables but no rows (or rows but no variables) keeps what it has.
+  if (model.variableCount() == 0)
+    for (int i = 1; i <= size.Variables; ++i)
+      model.appendVariable(new Parameter("P:" + std::to_string(i), Parameter::Excluded, 0, 0));
+  if (model.vectorCount() == 0) {
+    model.vectors().setGrowthStep(std::max(20, size.ModelVectors / 10));
+    model.vectors().reserve(size.ModelVectors);
+    for (int i = 0; i < size.ModelVectors; ++i)
+      model.appendRow(std::make_unique<ModelVector>(model.variableCount()));
+  }
+}
+
+void ORVNEditView::SetDocTitle(const std::string& title) {
+  const QString normalized = GetDoc().IsLocked() ? QStringLiteral(" (Normalized)") : QString();
+  setWindowTitle(QStringLiteral("Model Vectors View [%1]%2").arg(QString::fromStdString(title), normalized));
+}
+
+void ORVNEditView::OnNotify(int number, const TNotifyArg& arg) {
+  switch (number) {
+  case ORVNDoc::vnModelChanged: break;
+  case ORVNDoc::vnTitleChanged: SetDocTitle(arg.Text); break;
+  case ORVNDoc::vnColumnsInserted:
+  case ORVNDoc::vnColumnsDeleted:
+    RebuildColumnEdges();
+    for (int i = 0; i < arg.Count; ++i) {
+      if (number == ORVNDoc::vnColumnsInserted)
+        AddViewColumn(arg.First + i);
+      else
+        RemoveViewColumn(arg.First);
+    }
+    DeselectAll();
+    MoveCursorTo(0, arg.First);
+    break;
+  case ORVNDoc::vnModelRowsInserted:
+  case ORVNDoc::vnModelRowsDeleted:
+    RebuildColumnEdges();
+    for (int i = 0; i < arg.Count; ++i) {
+      if (number == ORVNDoc::vnModelRowsInserted)
+        AddViewRow(arg.First + i);
+      else
+        RemoveViewRow(arg.First);
+    }
+    DeselectAll();
+    MoveCursorTo(arg.First, 0);
+    break;
+  default: return;  // the prediction rows are not shown here
+  }
+  Refresh();
+}
+
+bool ORVNEditView::CanEditStructure() const { return !GetDoc().IsLocked(); }
+
+void ORVNEditView::InsertAtSelection() {
+  if (GetDoc().IsLocked())
+    return;
+  if (const QRect rows = RowStrip->SelectionRect(); !rows.isNull())
+    GetDoc().InsertModelVectors(this, 1, rows.top() + 1);
+  else if (const QRect cols = ColumnStrip->SelectionRect(); !cols.isNull())
+    GetDoc().InsertVariables(this, 1, cols.left() + 1);
+}
+
+void ORVNEditView::DeleteSelection() {
+  if (!HasSelection())
+    return;
+  TUserServices& services = GetDoc().Services();
+  if (const QRect rows = RowStrip->SelectionRect(); !rows.isNull()) {
+    if (services.MessageBox({.Text = "Do you really want to remove selected rows?",
+                             .Caption = "WARNING",
+                             .Buttons = TMsgButtons::YesNo,
+                             .Icon = TMsgIcon::Question,
+                             .Owner = this}) == TMsgAnswer::Yes) {
+      GetDoc().DeleteModelVectors(this, rows.height(), rows.top() + 1);
+      DeselectAll();
+    }
+    return;
+  }
+  const QRect cols = ColumnStrip->SelectionRect();
+  if (cols.isNull()) {
+    if (MainGrid->HasSelection())
+      MainGrid->ClearSelectedCells();
+    return;
+  }
+  // The comment column is no variable: a selection that reaches it removes the variables in it.
+  const int last = std::min(cols.right(), GetDoc().GetModel().variableCount() - 1);
+  if (last < cols.left())
+    return;
+  if (services.MessageBox({.Text = "Do you really want to remove selected columns?",
+                           .Caption = "WARNING",
+                           .Buttons = TMsgButtons::YesNo,
+                           .Icon = TMsgIcon::Question,
+                           .Owner = this}) == TMsgAnswer::Yes)
+    GetDoc().DeleteVariables(this, last - cols.left() + 1, cols.left() + 1);
+}
+
+void ORVNEditView::RebuildColumnEdges() {
+  const EcaModel& model = GetDoc().GetModel();
+  const int n = model.variableCount();
+  ColumnEdges.assign(static_cast<std::size_t>(n) + 1, 0);
+  int sum = 0;
+  for (int i = 0; i < n; ++i) {
+    sum += model.variable(i).cellWidth * App().CharWidth;
+    ColumnEdges[static_cast<std::size_t>(i)] = sum;
+  }
+  ColumnEdges[static_cast<std::size_t>(n)] = sum + App().CommentWidth * App().CharWidth;
+}
+
+void ORVNEditView::PasteText(const std::string& text) {
+  ORVNDoc& doc = GetDoc();
+  if (doc.IsLocked())
+    return;
+  TUserServices& services = doc.Services();
+  const TClipboardBlock block(text);
+  if (block.IsEmpty()) {
+    services.MessageBox({.Text = "The clipboard is empty!", .Caption = "WARNING", .Owner = this});
+    return;
+  }
+  const auto ask = [&](const std::string& question) {
+    return services.MessageBox({.Text = question,
+                                .Caption = "QUESTION",
+                                .Buttons = TMsgButtons::YesNo,
+                                .Icon = TMsgIcon::Question,
+                                .Owner = this}) == TMsgAnswer::Yes;
+  };
+  const int row0 = MainGrid->GetCurRow(), col0 = MainGrid->GetCurCol();
+  int width = block.Columns(), rows = block.Rows();
+  const int vectors = doc.GetModel().vectorCount();
+  int available = doc.GetModel().variableCount() - col0;
+  if (width >= available + 1 &&
+      ask("A column in the clipboard will overwrite the 'comment' column.\nDo you want to overwrite it?"))
+    ++available;
+  if (available < width) {
+    if (ask(Format("%i column(s) must be added to fit the clipboard data into the model!\n"
+                   "Do you want to add necessary column(s)?",
+                   width - available)))
+      doc.InsertVariables(this, width - available, -1);
+    else
+      width = available;
+  }
+  if (vectors - row0 < rows) {
+    if (ask(Format("%i row(s) must be added to fit the clipboard data into the model!\n"
+                   "Do you want to add required row(s)?",
+                   rows - (vectors - row0))))
+      doc.InsertModelVectors(this, rows - (vectors - row0), -1);
+    else
+      rows = vectors - row0;
+  }
+
+  TWaitCursor wait;
+  EcaModel& model = doc.GetModel();
+  const int variables = model.variableCount();  // appended columns moved the comment column
+  rows = std::min(rows, model.vectorCount() - row0);
+  for (int i = 0; i < rows; ++i) {
+    ModelVector& vector = model.vector(row0 + i);
+    const std::vector<std::string>& fields = block.Fields(i);
+    const int count = std::min(width, static_cast<int>(fields.size()));
+    for (int j = 0; j < count && col0 + j <= variables; ++j) {
+      if (col0 + j == variables)
+        vector.setComment(TClipboardBlock::Comment(fields[static_cast<std::size_t>(j)]));
+      else
+        vector[col0 + j] = TClipboardBlock::Value(fields[static_cast<std::size_t>(j)]);
+    }
+  }
+  Refresh();
+}
+
+bool ORVNEditView::HandlesCommand(int id) const {
+  switch (id) {
+  case CmNormalizationSettings:
+  case CmAddRows:
+  case CmAddColumns:
+  case CmInsertRowColumn:
+  case CmDeleteRowColumn:
+  case CmDeleteEmptyRows:
+  case CmCommentWidth:
+  case CmNormalize:
+  case CmDenormalize:
+  case CmSelectAll:
+  case CmFileSave:
+  case CmFileSaveAs:
+  case CmCloseView: return true;
+  default: return TSSView::HandlesCommand(id);
+  }
+}
+
+void ORVNEditView::UpdateCommand(int id, TCommandState& state) {
+  const bool locked = GetDoc().IsLocked();
+  switch (id) {
+  case CmAddRows:
+  case CmAddColumns:
+  case CmDeleteEmptyRows:
+  case CmNormalize: state.Enabled = !locked; break;
+  case CmDenormalize: state.Enabled = locked; break;
+  case CmInsertRowColumn:
+  case CmDeleteRowColumn: state.Enabled = !locked && (RowStrip->HasSelection() || ColumnStrip->HasSelection()); break;
+  case CmEditPaste: state.Enabled = !locked && TClipboard::HasText(); break;
+  default: TSSView::UpdateCommand(id, state); break;
+  }
+}
+
+void ORVNEditView::ExecuteCommand(int id) {
+  ORVNDoc& doc = GetDoc();
+  switch (id) {
+  case CmNormalizationSettings: ShowNormalizationSettings(); break;
+  case CmAddRows: AddRows(); break;
+  case CmAddColumns: AddColumns(); break;
+  case CmInsertRowColumn: InsertAtSelection(); break;
+  case CmDeleteRowColumn: DeleteSelection(); break;
+  case CmDeleteEmptyRows: doc.DeleteEmptyModelVectors(this); break;
+  case CmCommentWidth: ChangeCommentWidth(); break;
+  case CmNormalize: doc.Normalize(this); break;
+  case CmDenormalize: doc.Denormalize(this); break;
+  case CmSelectAll: SelectAll(); break;
+  case CmFileSave: Save(); break;
+  case CmFileSaveAs: SaveAs(); break;
+  case CmCloseView:
+    // The child closes once this command has finished, as if asked from outside.
+    if (TMDIChild* child = Child())
+      QMetaObject::invokeMethod(child, &QWidget::close, Qt::QueuedConnection);
+    break;
+  default: TSSView::ExecuteCommand(id); break;
+  }
+}
+
+void ORVNEditView::AddRows() {
+  AddRowColDlg dialog(this, GetDoc().Services(), RowsToAdd);
+  if (dialog.exec() != QDialog::Accepted)
+    return;
+  const int lastRow = GetDoc().GetModel().vectorCount() - 1;
+  GetDoc().InsertModelVectors(this, RowsToAdd, -1);
+  ScrollAllTo(lastRow, 0);
+}
+
+void ORVNEditView::AddColumns() {
+  AddRowColDlg dialog(this, GetDoc().Services(), ColumnsToAdd);
+  if (dialog.exec() == QDialog::Accepted)
+    GetDoc().InsertVariables(this, ColumnsToAdd, -1);
+}
+
+void ORVNEditView::ShowNormalizationSettings() {
+  const bool regular = GetDoc().GetModel().normalizationMethod() != Model::Statistical;
+  NormParamRecord record{.Regular = regular, .Statistical = !regular};
+  NormParamDlg dialog(this, GetDoc().Services(), record);
+  if (dialog.exec() == QDialog::Accepted)
+    GetDoc().SetNormalizationMethod(this, record.Regular ? Model::Regular : Model::Statistical);
+}
+
+void ORVNEditView::ChangeCommentWidth() {
+  AddRowColDlg dialog(this, GetDoc().Services(), App().CommentWidth, QStringLiteral("How wide shall comment row be?"),
+                      QStringLiteral("The comment row width"));
+  if (dialog.exec() != QDialog::Accepted)
+    return;
+  RebuildColumnEdges();
+  UpdateAllScrollRanges();
+  Refresh();
+}
+
+bool ORVNEditView::RefuseNormalizedCsv(bool csv) {
+  if (!csv || !GetDoc().IsLocked())
+    return false;
+  GetDoc().Services().MessageBox({.Text = "Data can be saved in CSV format only when model vectors are not "
+                                          "normalized!\nDenormalize model vectors first!",
+                                  .Caption = "WARNING",
+                                  .Icon = TMsgIcon::Warning,
+                                  .Owner = this});
+  return true;
+}
+
+void ORVNEditView::Save() {
+  ORVNDoc& doc = GetDoc();
+  if (RefuseNormalizedCsv(doc.GetFileKind() == ORVNDoc::CsvKind))
+    return;
+  if (doc.GetDocPath().empty())
+    SaveAs();
+  else
+    doc.Commit(true);
+}
+
+void ORVNEditView::SaveAs() {
+  ORVNDoc& doc = GetDoc();
+  TDocManager& manager = doc.GetDocManager();
+  const std::optional<TSaveChoice> choice = manager.SelectSave(doc);
+  if (!choice)
+    return;
+  // Checked before the choice is taken over, so a refused save leaves path and kind as they were.
+  if (RefuseNormalizedCsv(choice->Template && choice->Template->GetDefaultExt() == "CSV"))
+    return;
+  manager.ApplySaveChoice(doc, *choice);
+  doc.Commit(true);
+}
+
+TMenuDescr ORVNEditView::Menu() {
+  TMenuDescr menu;
+  menu.Add(TMenuDescr::EditGroup, {QStringLiteral("&Edit"),
+                                   {{CmEditCopy, QStringLiteral("C&opy\tCtrl+C")},
+                                    {CmEditPaste, QStringLiteral("&Paste\tCtrl+V")},
+                                    {0},
+                                    {CmSelectAll, QStringLiteral("&Select all")},
+                                    {0},
+                                    {CmAddRows, QStringLiteral("Add &rows (model vectors)...")},
+                                    {CmAddColumns, QStringLiteral("Add &columns (variables)...")},
+                                    {CmInsertRowColumn, QStringLiteral("&Insert row/column\tIns")},
+                                    {CmDeleteRowColumn, QStringLiteral("&Delete row/column\tDel")},
+                                    {CmDeleteEmptyRows, QStringLiteral("Delete &empty rows (model vectors)")}}});
+  menu.Add(TMenuDescr::ObjectGroup, {QStringLiteral("&Model"),
+                                     {{CmNormalize, QStringLiteral("&Normalize+Lock")},
+                                      {CmDenormalize, QStringLiteral("&Denormalize+Unlock")},
+                                      {0},
+                                      {CmNormalizationSettings, QStringLiteral("Normalization settings...")},
+                                      {2, QStringLiteral("View statistic...")}}});
+  return menu;
+}
