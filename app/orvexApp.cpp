@@ -10,7 +10,6 @@
 #include "AddRowColDlg.h"
 #include "NewNNDlg.h"
 #include "TCellEdit.h"
-#include "TCellWindow.h"  // TCellEdit.h needs the grid class complete
 #include "TFileDocument.h"
 #include "THelpWindow.h"
 #include "TMDIFrame.h"
