@@ -7,16 +7,15 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "TFileDocument.h"
-#include "THelpWindow.h"
-#include "TMDIFrame.h"
-#include "TWindowView.h"
-#include "document/ORVNDoc.h"
 #include "AddRowColDlg.h"
 #include "NewNNDlg.h"
 #include "TCellEdit.h"
-#include "TCellWindow.h"  // TCellEdit.h needs the grid class complete
+#include "TFileDocument.h"
+#include "THelpWindow.h"
+#include "TMDIFrame.h"
 #include "TProfile.h"
+#include "TWindowView.h"
+#include "document/ORVNDoc.h"
 #include "orvexAboutDlg.h"
 #include "orvexCommands.h"
 #include "orvexDocManager.h"

@@ -13,6 +13,7 @@
 
 #include "AppTestSupport.h"
 #include "AppValues.h"
+#include "ORVNEditView.h"
 #include "ScriptedUserServices.h"
 #include "TMDIChild.h"
 #include "TMDIFrame.h"
@@ -86,8 +87,8 @@ class DocumentsTest : public QObject {
     return path;
   }
 
-  orvexApp& Start(const QString& commandLine = {}) {
-    Application = std::make_unique<orvexApp>(commandLine, Services.get(), StandInClasses());
+  orvexApp& Start(const QString& commandLine = {}, orvexViewClasses classes = StandInClasses()) {
+    Application = std::make_unique<orvexApp>(commandLine, Services.get(), std::move(classes));
     Application->MainWindow().resize(800, 600);
     Application->Start();
     return *Application;
@@ -244,6 +245,28 @@ private slots:
     QCOMPARE(Document(0)->GetModel().penaltyCoefficient(), 0.5);
     QVERIFY(IsActive(Kind::ModelVectors));
     QCOMPARE(Frame().windowTitle(), QStringLiteral("Orvex - [NONAME]"));
+  }
+
+  void showsModelsInTheProgramsOwnModelVectorsView() {
+    // New: the model vectors view makes a model of the size asked for.
+    Start({}, orvexViewClasses::Program());
+    AnswerModal([](QWidget* modal) {
+      modal->findChild<QLineEdit*>(QStringLiteral("101"))->setText(QStringLiteral("5"));
+      modal->findChild<QLineEdit*>(QStringLiteral("102"))->setText(QStringLiteral("4"));
+      modal->findChild<QPushButton*>(QStringLiteral("1"))->click();
+    });
+    QVERIFY(Frame().RouteCommand(orvexCommands::CmFileNew));
+    QCOMPARE(Document(0)->GetModel().variableCount(), 4);
+    QCOMPARE(Document(0)->GetModel().vectorCount(), 5);
+    QVERIFY(dynamic_cast<ORVNEditView*>(Frame().ActiveView()));
+
+    // A file from the command line.
+    Application.reset();
+    const QString path = Write(QStringLiteral("xor.csv"), XorCsv());
+    Start(path, orvexViewClasses::Program());
+    QTRY_COMPARE(Documents().size(), size_t(1));
+    QVERIFY(dynamic_cast<ORVNEditView*>(Frame().ActiveView()));
+    QCOMPARE(Frame().ActiveChild()->windowTitle(), QStringLiteral("Model Vectors View [xor.csv]"));
   }
 
   void enablesTheViewCommandsByTheModelState() {
