@@ -189,7 +189,11 @@ bool orvexApp::CanCloseApplication() {
       document->SetDirty(true);
   }
   THelpWindow::Quit();
-  return Manager->CanCloseAll();
+  if (!Manager->CanCloseAll())
+    return false;
+  // Each document then closes as when its last view is closed, with its own closing question.
+  Manager->CloseAll();
+  return true;
 }
 
 void orvexApp::ShowHelpContents() { THelpWindow::ShowContents(); }

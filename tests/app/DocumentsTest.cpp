@@ -17,6 +17,7 @@
 #include "ScriptedUserServices.h"
 #include "TMDIChild.h"
 #include "TMDIFrame.h"
+#include "TStringTable.h"
 #include "TWindowView.h"
 #include "document/ORVNDoc.h"
 #include "orvexApp.h"
@@ -267,6 +268,19 @@ private slots:
     QTRY_COMPARE(Documents().size(), size_t(1));
     QVERIFY(dynamic_cast<ORVNEditView*>(Frame().ActiveView()));
     QCOMPARE(Frame().ActiveChild()->windowTitle(), QStringLiteral("Model Vectors View [xor.csv]"));
+  }
+
+  void closingTheProgramAsksEachDocumentBothQuestions() {
+    Start();
+    QVERIFY(Application->DocManager().OpenPath(Write(QStringLiteral("xor.csv"), XorCsv()).toStdString()));
+    Services->ExpectMessage({.Text = "Do you really want to close the Orvex application?\nAll unsaved data will be lost!",
+                             .Caption = "WARNING",
+                             .Answer = TMsgAnswer::Yes})
+        .ExpectMessage({.Text = TStringTable::Get(TStringTable::DocumentChanged), .Caption = "xor.csv", .Answer = TMsgAnswer::No});
+    ExpectLastViewQuestion();
+    QVERIFY(Application->CanCloseApplication());
+    QVERIFY(Documents().empty());
+    Services->VerifyDone();
   }
 
   void enablesTheViewCommandsByTheModelState() {
