@@ -5,6 +5,7 @@
 namespace {
 
 constexpr int BarWidth = 30;
+constexpr std::chrono::milliseconds BarDelay{250};
 
 }  // namespace
 
@@ -35,6 +36,8 @@ std::optional<TFileChoice> ConsoleUserServices::ChooseFile(const TFileRequest&)
 
 void ConsoleUserServices::ShowProgress(const std::string&, const std::string& text, bool)
 {
+    if (!BarShown)
+        Shown = std::chrono::steady_clock::now();
     BarShown = true;
     BarText = text;
     Percent = -1;
@@ -47,7 +50,8 @@ void ConsoleUserServices::SetProgress(int percent)
     if (!BarWanted || !BarShown || (percent == Percent && BarOnScreen))
         return;
     Percent = percent;
-    DrawBar();
+    if (BarOnScreen || std::chrono::steady_clock::now() - Shown >= BarDelay)
+        DrawBar();
 }
 
 void ConsoleUserServices::HideProgress()
@@ -76,7 +80,8 @@ void ConsoleUserServices::Say(const std::string& text)
 void ConsoleUserServices::DrawBar()
 {
     const int filled = Percent * BarWidth / 100;
-    std::fprintf(Err, "\r%s [%s%s] %3d%%", BarText.c_str(), std::string(static_cast<std::size_t>(filled), '#').c_str(),
+    // Erasing what is left to the right covers the end of a longer text drawn before.
+    std::fprintf(Err, "\r%s [%s%s] %3d%%\033[K", BarText.c_str(), std::string(static_cast<std::size_t>(filled), '#').c_str(),
                  std::string(static_cast<std::size_t>(BarWidth - filled), '.').c_str(), Percent);
     std::fflush(Err);
     BarOnScreen = true;

@@ -2,6 +2,7 @@
 
 #include "TUserServices.h"
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -12,7 +13,8 @@
 //   to save on closing; nothing is saved unless the command line names the file;
 // - file choices are cancelled (every file the tool uses is named on the command line);
 // - progress is a one-line bar on standard error, drawn only when that is a terminal and not
-//   switched off (--quiet), so that logs and pipes stay clean.
+//   switched off (--quiet), so that logs and pipes stay clean, and only once an operation has run
+//   for a quarter of a second, so that quick ones do not flicker.
 class ConsoleUserServices : public TUserServices {
 public:
     // `err` is where messages and the progress bar go; `showProgress` whether the bar is drawn.
@@ -44,4 +46,5 @@ private:
     bool BarOnScreen = false; // the line holds a drawn bar
     std::string BarText;
     int Percent = -1;
+    std::chrono::steady_clock::time_point Shown;
 };

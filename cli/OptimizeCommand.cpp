@@ -195,7 +195,7 @@ int run(std::span<const std::string> words)
     session.Services().HideProgress();
 
     if (json)
-        writeJson(seed, code, code == EcaModel::EvaluationFailed ? 0 : penalty, watch, report, result.Stream());
+        writeJson(seed, code, penalty, watch, report, result.Stream());
     else if (code == EcaModel::OptimumFound)
         result.Stream() << "penalty " << TCNumber::Format("%lf", penalty) << '\n';
     result.Commit();

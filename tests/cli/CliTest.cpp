@@ -164,6 +164,27 @@ TEST(CliPredict, PredictionsAreTheDocumentsWithTheirLocalErrors)
     }
 }
 
+TEST(CliPredict, StoredErrorEstimationServesUntilAChangedSettingMakesItStale)
+{
+    // The Friedman model with its error estimation switched on: normalizing computes and stores it.
+    TempDir folder;
+    std::string text = ReadFile(Example("friedman.csv"));
+    text.replace(0, text.find("\r\n"), "0.15,0,1,300,11,0");
+    const std::string estimated = (folder.path() / "estimated.orv").string();
+    ASSERT_EQ(Cli({"normalize", folder.write("estimated.csv", text), "-o", estimated}).exitCode, 0);
+
+    const std::string cases = Example("friedman-new.PRD");
+    const ProcessResult stored = Cli({"predict", estimated, cases});
+    EXPECT_EQ(stored.out, Cli({"predict", Example("friedman.orv"), cases, "--local-error", "signed"}).out);
+    EXPECT_NE(stored.out.find(",FE:y,VE:y\n"), std::string::npos);
+    const ProcessResult changed = Cli({"predict", estimated, cases, "--penalty", "0.19"});
+    EXPECT_EQ(changed.out,
+              Cli({"predict", Example("friedman.orv"), cases, "--penalty", "0.19", "--local-error", "signed"}).out);
+    EXPECT_NE(changed.out, stored.out);
+    EXPECT_EQ(Cli({"predict", estimated, cases, "--local-error", "off"}).out,
+              Cli({"predict", Example("friedman.orv"), cases}).out);
+}
+
 TEST(CliPredict, TableColumnsAreMatchedByNameAndUnknownOnesRefused)
 {
     TempDir folder;
@@ -217,6 +238,14 @@ TEST(CliJson, OutputParsesAndAgreesWithTheDocument)
             EXPECT_EQ(static_cast<float>(variable["scale"].number), parameter.scale);
         }
     }
+
+    // Names from old files may be in a Western code page; the JSON stays valid UTF-8.
+    TempDir folder;
+    const std::string named = folder.write("named.csv", "0.15,0,0,3,2,0\nT\xb0" "C,say \"hi\"\nI ,O \n1,2\n2,3\n3,5\n");
+    const std::optional<Json> names = ParsedJson(Cli({"info", named, "--json"}));
+    ASSERT_TRUE(names);
+    EXPECT_EQ((*names)["variables"][0]["name"].text, "T\xc2\xb0" "C");
+    EXPECT_EQ((*names)["variables"][1]["name"].text, "say \"hi\"");
 
     Document estimated(Example("friedman.orv"));
     ASSERT_EQ(estimated->EstimateErrors(nullptr), 0);
