@@ -49,8 +49,8 @@ bool CliSession::PrepareForComputation(ORVNDoc& document, const ModelSettings& s
     const bool renormalizes =
         !document.IsLocked() || (settings.Normalization && *settings.Normalization != model.normalizationMethod());
     const bool estimationWasOn = document.IsErrorEstimationOn();
-    // Turning the estimation off first keeps the commands below from offering to recompute it with
-    // settings that are not final yet.
+    // Turning the estimation off first keeps each command below from recomputing it (their questions
+    // are answered Yes) with settings that are not final yet; the caller computes it once, if wanted.
     if (estimationWasOn && (!keepEstimation || penaltyChanges || renormalizes))
         document.SetLocalErrorSettings(nullptr, false, model.localErrorSignMode());
 

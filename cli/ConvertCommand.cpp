@@ -11,9 +11,9 @@ constexpr OptionSpec Options[] = {{"--quiet"}};
 
 constexpr const char* Help = R"(Usage: orvex-cli convert IN OUT [--quiet]
 
-Writes the model IN, with its prediction set, as OUT, in the kind that OUT's extension names: a model
-file (*.orv) or comma-delimited text (*.csv), as "Save As" in the program. IN is read by its first
-byte, whatever its name.
+Writes the model IN, with its prediction set, as OUT, in the kind that OUT's extension names: a
+model file (*.orv) or comma-delimited text (*.csv), as "Save As" in the program. IN is read by its
+first byte, whatever its name.
 
 A CSV file holds no normalized state, no penalty method and no error estimation: a normalized model
 is denormalized before it is written as CSV, and the rest is left out.

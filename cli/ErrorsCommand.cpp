@@ -34,7 +34,8 @@ constexpr OptionSpec Options[] = {
 };
 
 constexpr const char* Help = R"(Usage: orvex-cli errors MODEL [--penalty P] [--method M] [--normalization N] [--json]
-         [--report KIND [--output NAME] [--contents filtration|verification|both]] [-o OUT] [--quiet]
+         [--report KIND [--output NAME] [--contents filtration|verification|both]]
+         [-o OUT] [--quiet]
 
 Computes the error distribution of the model, as "Calculate error distribution" in the program: the
 filtration error (each model vector predicted with itself among the model vectors) and the
@@ -50,10 +51,10 @@ normalized first; --penalty and --method override the model's penalty settings f
   --json        one JSON object: penalty, method, result (the computation's code: 0 done, 3 some
                 verification errors N/A, 1 and 2 failed), filtration_rms, verification_rms, outputs
                 (name, filtration_rms, verification_rms); an RMS of -1 means no error was computed
-  --report KIND the error report, tab-separated as the program copies it, instead of the RMS errors:
-                1 model value against the predictions (Quasi Correlation Data), 2 the errors of every
-                model vector (Error Data), 3 model vector, model value and predictions (Prediction
-                Data); model values and predictions in the variable's units
+  --report KIND the error report, tab-separated as the program copies it, instead of the RMS
+                errors: 1 model value against the predictions (Quasi Correlation Data), 2 the
+                errors of every model vector (Error Data), 3 model vector, model value and
+                predictions (Prediction Data); model values and predictions in the variable's units
   --output NAME the output variable of the report (default: the first)
   --contents C  filtration, verification or both (default)
   -o OUT        write to OUT instead of standard output

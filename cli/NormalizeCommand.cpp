@@ -15,9 +15,9 @@ constexpr OptionSpec Options[] = {{"-o", true}, ModelSettings::NormalizationOpti
 
 constexpr const char* Help = R"(Usage: orvex-cli normalize MODEL -o OUT [--normalization regular|statistical] [--quiet]
 
-Normalizes and locks the model vectors, as "Normalize+Lock" in the program, and saves the model as a
-model file. A model that is normalized already stays as it is, unless --normalization names the other
-method: it is then normalized again with that one.
+Normalizes and locks the model vectors, as "Normalize+Lock" in the program, and saves the model
+as a model file. A model that is normalized already stays as it is, unless --normalization names
+the other method: it is then normalized again with that one.
 
   MODEL     a model file (*.orv) or a CSV model
   -o OUT    the model file to write (*.orv; a CSV file cannot hold normalized model vectors)

@@ -29,7 +29,8 @@ constexpr OptionSpec Options[] = {
 };
 
 constexpr const char* Help = R"(Usage: orvex-cli optimize MODEL [--low 0.01] [--hi 5] [--precision 0.01] [--percent 100]
-         [--method static|dynamic|nearest] [--normalization regular|statistical] [--seed N] [--json] [--quiet]
+         [--method static|dynamic|nearest] [--normalization regular|statistical] [--seed N]
+         [--json] [--quiet]
 
 Searches the penalty coefficient between the lower and the upper bound that gives the smallest RMS
 verification error (leave-one-out) of the model, by golden-section search, as the program's penalty
@@ -55,8 +56,8 @@ normalized is normalized first.
   --quiet        no progress bar
 
 Text output: the seed, one line per iteration (iteration, lower bound, upper bound, coefficient
-being evaluated, as the program's iteration report shows them), then the penalty coefficient found. A search that fails prints the program's
-message on standard error and exits with 3.
+being evaluated, as the program's iteration report shows them), then the penalty coefficient
+found. A search that fails prints the program's message on standard error and exits with 3.
 )";
 
 // One line of the iteration report: the state of the search while an iteration evaluates.

@@ -133,11 +133,11 @@ int run(std::span<const std::string> words)
     if (localErrors == Signed || localErrors == Unsigned)
         document.SetLocalErrorSettings(nullptr, document.IsErrorEstimationOn(),
                                        localErrors == Signed ? EcaModel::Signed : EcaModel::Unsigned);
+    // Cases that do not fit are refused before the error estimation, which may take long.
+    loadCases(cases, casesPath == "-" ? "standard input" : casesPath, document, session.Services());
     const bool wantLocalErrors = localErrors ? *localErrors != Off : estimationWasOn;
     if (wantLocalErrors && !(document.IsErrorEstimationOn() && model.localErrorsAvailable()))
         requireResult(document.EstimateErrors(nullptr));
-
-    loadCases(cases, casesPath == "-" ? "standard input" : casesPath, document, session.Services());
     requireResult(document.Predict(nullptr));
 
     if (predictionFile) {

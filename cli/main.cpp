@@ -19,8 +19,8 @@ messages.
 
 constexpr const char* Details = R"(
 'orvex-cli COMMAND --help' shows the options of a command. Options may come in any order. Every
-command takes --quiet, which turns the progress bar off; it is drawn on standard error, and only when
-that is a terminal.
+command takes --quiet, which turns the progress bar off; the bar is drawn on standard error, and
+only when that is a terminal.
 
 Models are told apart by their first byte, as the program does: a model file begins with byte 254,
 anything else is read as CSV. A CSV model holds no penalty method; orvex-cli takes the dynamic
