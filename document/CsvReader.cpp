@@ -139,6 +139,20 @@ bool CsvReader::atEnd() const
     return true;
 }
 
+bool CsvReader::readValue(std::string_view field, float& value)
+{
+    if (field.empty()) {
+        value = MISSING_VALUE;
+        return true;
+    }
+    double number = 0;
+    const std::size_t used = scanReal(field, number);
+    if (used == 0 || used != field.size())
+        return false;
+    value = toFloat(number);
+    return true;
+}
+
 bool CsvReader::splitFields(std::string_view line, int count, std::vector<std::string_view>& fields)
 {
     fields.clear();

@@ -33,6 +33,11 @@ public:
     // True when nothing but white space is left.
     bool atEnd() const;
 
+    // One field of a data line that holds no comment, by the same rule as the data lines: empty for a
+    // missing value (MISSING_VALUE), otherwise a decimal real number with nothing after it. False for
+    // anything else. For tables of values from elsewhere, such as the cases of the command-line tool.
+    static bool readValue(std::string_view field, float& value);
+
 private:
     // Splits `line` into `count` fields: all but the last end at a comma, the last takes the rest.
     static bool splitFields(std::string_view line, int count, std::vector<std::string_view>& fields);

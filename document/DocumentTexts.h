@@ -50,6 +50,17 @@ inline constexpr const char* PredictionFileNotCompatible =
 inline constexpr const char* WriteFailed =
     "The file could not be written:\n%s\n\nThe data were not saved; a previous version of the file is unchanged.";
 
+// The model vectors view's refusal to save a normalized model as CSV, which has no normalized state.
+inline constexpr const char* CsvOfNormalizedModel =
+    "Data can be saved in CSV format only when model vectors are not normalized!\nDenormalize model vectors first!";
+// Failures of the penalty coefficient search (EcaModel::OptimizePenalty results 1 to 3), shown by the
+// optimization dialog and the command-line tool.
+inline constexpr const char* SearchRangeTooNarrow = "The range may be too narrow.\nTry to specify larger upper bound!";
+inline constexpr const char* SearchOptimumBelowLowerBound =
+    "The optimum has not been found!\nSpecify smaller lower bound or increase precision!";
+inline constexpr const char* SearchOptimumAboveUpperBound =
+    "The optimum has not been found!\nSpecify larger upper bound or increase precision!";
+
 // Questions.
 inline constexpr const char* SaveOnClose = "The last view was closed!\nDo you want to save the document?";
 inline constexpr const char* ResultsWillBeLost =

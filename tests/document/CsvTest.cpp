@@ -183,6 +183,22 @@ TEST(CsvReaderTest, PredictionPartMustFitTheModel)
     }
 }
 
+TEST(CsvReaderTest, SingleValueFollowsTheDataLineRule)
+{
+    const std::pair<const char*, float> reads[] = {
+        {"", M}, {"1.5", 1.5f}, {" -2e3", -2000}, {"+.25", 0.25f}, {"4.", 4},
+    };
+    for (const auto& [field, expected] : reads) {
+        float value = 0;
+        EXPECT_TRUE(CsvReader::readValue(field, value)) << field;
+        EXPECT_EQ(value, expected) << field;
+    }
+    for (const char* field : {" ", "1.5 ", "1.5x", "two", "inf", "nan", "0x10", "1,2", "-"}) {
+        float value = 0;
+        EXPECT_FALSE(CsvReader::readValue(field, value)) << field;
+    }
+}
+
 TEST_F(CsvTest, ValueWithMoreDigitsReadsBackRounded)
 {
     ORVNDoc& document = NewDocument(CsvTemplate);

@@ -1,5 +1,6 @@
 // The three sample programs run as a user runs them: their whole output, their exit codes, and
 // what they say when the model file or the library is missing.
+#include "ChildProcess.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -8,61 +9,9 @@
 #include <ostream>
 #include <string>
 
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ProcessResult {
-    std::string out, err;
-    int exitCode = -1;
-};
-
-// Runs program in workingDirectory and collects both output streams and the exit code.
-ProcessResult run(const fs::path &program, const fs::path &workingDirectory)
-{
-    int out[2], err[2];
-    if (pipe(out) != 0 || pipe(err) != 0)
-        throw std::runtime_error("pipe");
-    const std::string path = program.string(), folder = workingDirectory.string();
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        dup2(err[1], STDERR_FILENO);
-        close(out[0]), close(out[1]), close(err[0]), close(err[1]);
-        if (chdir(folder.c_str()) == 0)
-            execl(path.c_str(), path.c_str(), static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
-    close(err[1]);
-    ProcessResult result;
-    pollfd streams[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    std::string *texts[2] = {&result.out, &result.err};
-    for (int open = 2; open > 0;) {
-        poll(streams, 2, -1);
-        for (int k = 0; k < 2; ++k) {
-            if (streams[k].fd < 0 || !streams[k].revents)
-                continue;
-            char buffer[4096];
-            const ssize_t n = read(streams[k].fd, buffer, sizeof buffer);
-            if (n > 0) {
-                texts[k]->append(buffer, size_t(n));
-            } else {
-                close(streams[k].fd);
-                streams[k].fd = -1;
-                --open;
-            }
-        }
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
 
 const std::string banner = "\nOrvexDLL version 1.22! Kernel prediction from examples."
                            "\n---------------------------------------------------\n";
@@ -105,7 +54,7 @@ class Sample : public testing::TestWithParam<SampleCase> {};
 // The predicted values agree to four decimals with the method computed by hand in double precision.
 TEST_P(Sample, PrintsTheModelAndItsPredictions)
 {
-    const ProcessResult result = run(GetParam().program, fs::path(GetParam().program).parent_path());
+    const ProcessResult result = RunProcess(GetParam().program, {}, fs::path(GetParam().program).parent_path());
     EXPECT_EQ(result.out, GetParam().output);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.exitCode, 0);
@@ -128,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Sample1, WithoutTheModelFileReportsTheFailedCreation)
 {
     TempDir empty;
-    const ProcessResult result = run(SAMPLE1, empty.path());
+    const ProcessResult result = RunProcess(SAMPLE1, {}, empty.path());
     EXPECT_EQ(result.out, banner + "\nError: Something went wrong during model creation!");
     EXPECT_EQ(result.exitCode, 1);
 }
@@ -155,7 +104,7 @@ TEST_P(RuntimeLoading, ReportsAMissingLibraryOrExport)
     fs::copy_file(c.program, program);
     if (c.library)
         fs::copy_file(c.library, folder.path() / "liborvex32.so");
-    const ProcessResult result = run(program, folder.path());
+    const ProcessResult result = RunProcess(program, {}, folder.path());
     EXPECT_EQ(result.err, c.error);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.exitCode, 1);

@@ -1,0 +1,80 @@
+#include "CliSession.h"
+
+#include "CliFailure.h"
+#include "ExitCode.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+std::string lowerCase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+}  // namespace
+
+CliSession::CliSession(bool quiet) : UserServices(stderr, !quiet && isatty(STDERR_FILENO))
+{
+    const auto makeDocument = [](TDocManager& manager) {
+        return std::make_unique<ORVNDoc>(manager, EcaModel::Dynamic, 0.15);
+    };
+    // Documents here have no views; the manager never asks for one. The template serves reading
+    // only (the document tells the kinds apart by the first byte); saves name their kind.
+    const auto noView = [](TFileDocument&) -> TView* { return nullptr; };
+    Models = &Manager.AddTemplate({"ORVEX files", "*.orv", "orv", TDocTemplate::NoAutoView, makeDocument, noView});
+}
+
+ORVNDoc& CliSession::OpenModel(const std::string& path)
+{
+    // The manager says "Unable to open the file" itself; the document reports a damaged file.
+    auto* document = static_cast<ORVNDoc*>(Manager.CreateDoc(*Models, path));
+    if (!document || document->GetModel().loadError() != 0)
+        throw CliFailure(ExitCode::File, "");
+    return *document;
+}
+
+bool CliSession::PrepareForComputation(ORVNDoc& document, const ModelSettings& settings, bool keepEstimation)
+{
+    EcaModel& model = document.GetModel();
+    document.GetPredictBase().clearAll();
+
+    const int method = settings.Method.value_or(model.penaltyMethod());
+    const double penalty = settings.Penalty.value_or(model.penaltyCoefficient());
+    const bool penaltyChanges = method != model.penaltyMethod() || penalty != model.penaltyCoefficient();
+    const bool renormalizes =
+        !document.IsLocked() || (settings.Normalization && *settings.Normalization != model.normalizationMethod());
+    const bool estimationWasOn = document.IsErrorEstimationOn();
+    // Turning the estimation off first keeps each command below from recomputing it (their questions
+    // are answered Yes) with settings that are not final yet; the caller computes it once, if wanted.
+    if (estimationWasOn && (!keepEstimation || penaltyChanges || renormalizes))
+        document.SetLocalErrorSettings(nullptr, false, model.localErrorSignMode());
+
+    if (settings.Normalization)
+        document.SetNormalizationMethod(nullptr, *settings.Normalization);
+    if (penaltyChanges)
+        document.SetPenaltySettings(nullptr, method, penalty);
+    if (!document.IsLocked() && document.Normalize(nullptr) != 0)
+        throw CliFailure(ExitCode::Computation, "");
+    return estimationWasOn;
+}
+
+int CliSession::ModelFileKindOf(const std::string& path)
+{
+    const std::string extension = lowerCase(std::filesystem::path(path).extension().string());
+    if (extension == ".orv")
+        return ORVNDoc::ModelFileKind;
+    if (extension == ".csv")
+        return ORVNDoc::CsvKind;
+    throw CliFailure(ExitCode::Usage, "the name of a model file must end in .orv or .csv: " + path);
+}
+
+void CliSession::SaveModel(ORVNDoc& document, const std::string& path)
+{
+    if (!document.WriteFile(path, ModelFileKindOf(path)))
+        throw CliFailure(ExitCode::File, "");
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ConsoleUserServices.h"
+#include "ModelSettings.h"
+
+#include "document/ORVNDoc.h"
+
+#include "TDocManager.h"
+
+#include <string>
+
+// What every command works with: the console user services, a document manager, and the documents
+// opened from the command line.
+//
+// A CSV model carries no penalty method: documents start with the program's own first-run default,
+// the dynamic method with coefficient 0.15 (the user's settings file of the interactive program is
+// not read, so that a script gives the same results on every machine).
+class CliSession {
+public:
+    // `quiet`: no progress bar even on a terminal.
+    explicit CliSession(bool quiet);
+
+    ConsoleUserServices& Services() { return UserServices; }
+
+    // Opens a model file or CSV model (told apart by the first byte). A file that cannot be opened
+    // or is damaged ends the command with ExitCode::File after the program's message.
+    ORVNDoc& OpenModel(const std::string& path);
+
+    // Brings `document` into the state a computation needs: the prediction set read with it put
+    // aside (the tool predicts cases of its own), the normalization method and the penalty settings
+    // of `settings`, and the model normalized and locked. A stored error estimation is kept when
+    // `keepEstimation` is set and none of this makes it stale; otherwise it is discarded first, so
+    // that nothing is computed twice. Answers whether the model held an error estimation before. A
+    // refused normalization ends the command with ExitCode::Computation after the program's message.
+    bool PrepareForComputation(ORVNDoc& document, const ModelSettings& settings, bool keepEstimation);
+
+    // The file kind of a model file name: ORVNDoc::ModelFileKind for *.orv, CsvKind for *.csv (any
+    // case); anything else is a usage error.
+    static int ModelFileKindOf(const std::string& path);
+    // Saves `document` to `path` in the kind of its extension; a failed write ends the command with
+    // ExitCode::File after the program's message.
+    void SaveModel(ORVNDoc& document, const std::string& path);
+
+private:
+    ConsoleUserServices UserServices;
+    TDocManager Manager{UserServices};
+    TDocTemplate* Models = nullptr;
+};

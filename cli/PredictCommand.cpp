@@ -1,0 +1,157 @@
+// orvex-cli predict: the outputs of new cases, with local error estimates when asked for.
+#include "Command.h"
+
+#include "CaseTable.h"
+#include "CliFailure.h"
+#include "CliSession.h"
+#include "CommandLine.h"
+#include "ExitCode.h"
+#include "ModelSettings.h"
+#include "ResultFile.h"
+
+#include "document/CsvReader.h"
+#include "document/DocumentTexts.h"
+#include "document/FileContents.h"
+
+#include "engine/EngineResult.h"
+
+#include "TCNumber.h"
+#include "TStringTable.h"
+
+#include <iostream>
+#include <iterator>
+
+namespace {
+
+constexpr OptionSpec Options[] = {
+    {"-o", true},
+    {"--format", true},
+    {"--local-error", true},
+    ModelSettings::PenaltyOption,
+    ModelSettings::MethodOption,
+    ModelSettings::NormalizationOption,
+    {"--quiet"},
+};
+
+constexpr const char* Help = R"(Usage: orvex-cli predict MODEL CASES [-o OUT] [--format table|prd] [--penalty P]
+         [--method static|dynamic|nearest] [--normalization regular|statistical]
+         [--local-error off|signed|unsigned] [--quiet]
+
+Predicts the outputs of new cases with the model, as "Calculate prediction" in the program's
+prediction view. A model that is not normalized is normalized first, with its own method or the one
+given; --penalty and --method override the model's penalty settings for this run.
+
+  MODEL        a model file (*.orv) or a CSV model
+  CASES        the new cases: a prediction file (*.PRD, first line "count,nVar", as the program
+               saves it) or a CSV table whose first line holds variable names. The table's columns
+               go to the model's variables of the same name, in any order; a column that names no
+               variable is refused, and variables without a column are missing values, as are empty
+               fields. "-" reads standard input.
+  -o OUT       write the result to OUT instead of standard output
+  --format F   table (the default): CSV with a line of variable names, then one line per case;
+               values in the general notation with six significant digits, missing values and
+               outputs that could not be computed (N/A) as empty fields; with local errors the
+               columns FE:name and VE:name follow for every output (the estimates from the
+               filtration and from the verification errors).
+               prd: a prediction file the program opens (needs -o; local errors are not stored).
+  --penalty P  penalty coefficient, 0.00001 to 10000
+  --method M   penalty method: static, dynamic or nearest (nearest neighbour)
+  --normalization N
+               regular (mid-range and half-range) or statistical (mean and standard deviation)
+  --local-error off|signed|unsigned
+               signed or unsigned: add the two local error estimates to every prediction (unsigned
+               averages absolute errors), computing the model's error distribution first when it
+               holds none that fits these settings; off: no estimates. Without this option the
+               model's own setting holds.
+  --quiet      no progress bar
+
+Some outputs that cannot be computed (the penalty coefficient is too small for cases far from all
+model vectors) give the program's warning on standard error; the exit code is still 0.
+)";
+
+enum LocalErrors { Off, Signed, Unsigned };
+
+std::string readCases(const std::string& path, TUserServices& services)
+{
+    if (path == "-")
+        return {std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+    std::optional<std::string> text = FileContents::Load(path);
+    if (!text) {
+        services.MessageBox({.Text = TCNumber::Format(TStringTable::Get(TStringTable::CannotOpenFile).c_str(), path.c_str()),
+                             .Caption = DocumentTexts::ErrorCaption,
+                             .Icon = TMsgIcon::Stop});
+        throw CliFailure(ExitCode::File, "");
+    }
+    return std::move(*text);
+}
+
+// The cases into the document's prediction set, from a prediction file or a table.
+void loadCases(const std::string& text, const std::string& source, ORVNDoc& document, TUserServices& services)
+{
+    NNPredictBase& set = document.GetPredictBase();
+    if (!CaseTable::IsPredictionFile(text)) {
+        CaseTable::Read(text, source, set);
+        return;
+    }
+    if (!CsvReader(text).readPredictionSet(set)) {
+        set.clearAll();
+        services.MessageBox({.Text = DocumentTexts::PredictionFileNotCompatible,
+                             .Caption = DocumentTexts::WarningCaption,
+                             .Icon = TMsgIcon::Stop});
+        throw CliFailure(ExitCode::File, "");
+    }
+}
+
+// Refusals and failures end the run; result 3 (some N/A) is a warning that has been shown.
+void requireResult(int result)
+{
+    if (result != EngineResult::Success && result != EngineResult::NotAvailable)
+        throw CliFailure(ExitCode::Computation, "");
+}
+
+int run(std::span<const std::string> words)
+{
+    const CommandLine line(words, Options);
+    line.RequirePositionals({"MODEL", "CASES"});
+    const ModelSettings settings = ModelSettings::FromCommandLine(line);
+    const std::optional<int> localErrors = line.Choice("--local-error", {"off", "signed", "unsigned"});
+    const bool predictionFile = line.Choice("--format", {"table", "prd"}).value_or(0) == 1;
+    const std::optional<std::string> out = line.Text("-o");
+    if (predictionFile && !out)
+        throw CliFailure(ExitCode::Usage, "--format prd writes a prediction file: name it with -o OUT");
+
+    CliSession session(line.Has("--quiet"));
+    ORVNDoc& document = session.OpenModel(line.Positionals()[0]);
+    const std::string& casesPath = line.Positionals()[1];
+    const std::string cases = readCases(casesPath, session.Services());
+    std::optional<ResultFile> result;
+    if (!predictionFile)
+        result.emplace(out, session.Services());
+
+    const bool estimationWasOn = session.PrepareForComputation(document, settings, localErrors != Off);
+    EcaModel& model = document.GetModel();
+    if (localErrors == Signed || localErrors == Unsigned)
+        document.SetLocalErrorSettings(nullptr, document.IsErrorEstimationOn(),
+                                       localErrors == Signed ? EcaModel::Signed : EcaModel::Unsigned);
+    // Cases that do not fit are refused before the error estimation, which may take long.
+    loadCases(cases, casesPath == "-" ? "standard input" : casesPath, document, session.Services());
+    const bool wantLocalErrors = localErrors ? *localErrors != Off : estimationWasOn;
+    if (wantLocalErrors && !(document.IsErrorEstimationOn() && model.localErrorsAvailable()))
+        requireResult(document.EstimateErrors(nullptr));
+    requireResult(document.Predict(nullptr));
+
+    if (predictionFile) {
+        if (!document.SavePrediction(nullptr, *out))
+            throw CliFailure(ExitCode::File, "");
+    } else {
+        CaseTable::Write(document.GetPredictBase(), document.IsErrorEstimationOn() && model.localErrorsAvailable(),
+                         result->Stream());
+        result->Commit();
+    }
+    return ExitCode::Success;
+}
+
+}  // namespace
+
+const Command PredictCommand{"predict", "predict MODEL CASES", "predict new cases from a prediction file or a table",
+                             Help, run};
