@@ -133,6 +133,9 @@ void orvexApp::CreateMainWindow() {
   CellEdit = new TCellEdit(Tools);
   Tools->addWidget(CellEdit);
   App().CellEdit = CellEdit;
+  // A narrower window would move the editor into the tool bar's overflow menu, where it cannot take
+  // the focus and typing over a cell would do nothing.
+  Frame->setMinimumWidth(Tools->sizeHint().width());
 
   Status = new orvexStatusBar(Frame.get());
   Frame->setStatusBar(Status);

@@ -17,6 +17,7 @@
 #include "AppValues.h"
 #include "ScriptedUserServices.h"
 #include "TFileDocument.h"
+#include "TCellEdit.h"
 #include "TGauge.h"
 #include "TGaugeWindow.h"
 #include "THelpWindow.h"
@@ -162,6 +163,11 @@ private slots:
     QCOMPARE(Frame().CommandAction(139)->statusTip(),
              QStringLiteral("Calculates prediction / error distribution. Depends on the current view."));
     QCOMPARE(Application->ToolBar()->font().pointSize(), 10);
+
+    // Regression: in a narrow window the cell editor went into the tool bar's overflow menu.
+    Frame().resize(200, 400);
+    QVERIFY(Frame().width() >= Application->ToolBar()->sizeHint().width());
+    QTRY_VERIFY(App().CellEdit->isVisible());
   }
 
   void enablesOnlyWhatCanRunWithoutADocument() {
