@@ -9,9 +9,65 @@
 #include "TStringTable.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 using namespace DocumentTexts;
+
+namespace {
+
+// Inserts `count` new rows of `variables` missing values before the 1-based `position`, or appends
+// them when the position lies outside the rows present. Answers the first row the views are told of.
+template <class Row, class Rows>
+int InsertRows(Rows& rows, int rowCount, int count, int position, int variables)
+{
+    const bool append = position < 0 || position > rowCount;
+    const int at = std::max(position, 1);
+    for (int i = 0; i < count; ++i) {
+        auto row = std::make_unique<Row>(variables);
+        if (append)
+            rows.appendRow(std::move(row));
+        else
+            rows.insertRow(at, std::move(row));
+    }
+    return append ? position - 1 : at - 1;
+}
+
+// The 1-based row a delete of `count` rows at `position` starts at: a position below 0 means the
+// last `count` rows, and none comes before the first. 0 when no row is there to delete.
+int DeleteStart(int count, int position, int rowCount)
+{
+    if (count < 1)
+        return 0;
+    if (position < 0)
+        position = rowCount - count + 1;
+    position = std::max(position, 1);
+    return position > rowCount ? 0 : position;
+}
+
+struct RowsDeleted {
+    int count = 0;
+    bool keptTheLast = false; // stopped because only `keep` rows were left
+};
+
+// Deletes up to `count` rows at `position`, never fewer than `keep` rows left; stops early, without a
+// word, when no row is left at the position.
+template <class Rows, class RowCount>
+RowsDeleted DeleteRowsKeeping(Rows& rows, RowCount rowCount, int keep, int count, int position)
+{
+    RowsDeleted result;
+    while (result.count < count && position <= rowCount()) {
+        if (rowCount() <= keep) {
+            result.keptTheLast = true;
+            break;
+        }
+        rows.deleteRow(position);
+        ++result.count;
+    }
+    return result;
+}
+
+} // namespace
 
 void ORVNDoc::Error(const TView* view, const std::string& text) const
 {
@@ -319,16 +375,9 @@ int ORVNDoc::InsertModelVectors(const TView*, int count, int position)
     if (count < 1)
         return 0;
     DiscardErrorEstimation();
-    const bool append = position < 0 || position > TheModel->vectorCount();
-    const int at = std::max(position, 1);
-    for (int i = 0; i < count; ++i) {
-        auto row = std::make_unique<ModelVector>(TheModel->variableCount());
-        if (append)
-            TheModel->appendRow(std::move(row));
-        else
-            TheModel->insertRow(at, std::move(row));
-    }
-    Notify(vnModelRowsInserted, append ? position - 1 : at - 1, count);
+    const int first = InsertRows<ModelVector>(*TheModel, TheModel->vectorCount(), count, position,
+                                              TheModel->variableCount());
+    Notify(vnModelRowsInserted, first, count);
     return count;
 }
 
@@ -336,64 +385,37 @@ int ORVNDoc::InsertPredictVectors(const TView*, int count, int position)
 {
     if (count < 1)
         return 0;
-    const bool append = position < 0 || position > PredictionSet->rowCount();
-    const int at = std::max(position, 1);
-    for (int i = 0; i < count; ++i) {
-        auto row = std::make_unique<PredictVector>(TheModel->variableCount());
-        if (append)
-            PredictionSet->appendRow(std::move(row));
-        else
-            PredictionSet->insertRow(at, std::move(row));
-    }
-    Notify(vnPredictRowsInserted, append ? position - 1 : at - 1, count);
+    const int first = InsertRows<PredictVector>(*PredictionSet, PredictionSet->rowCount(), count, position,
+                                                TheModel->variableCount());
+    Notify(vnPredictRowsInserted, first, count);
     return count;
 }
 
 int ORVNDoc::DeleteModelVectors(const TView* view, int count, int position)
 {
-    const int rows = TheModel->vectorCount();
-    if (count < 1)
-        return 0;
-    if (position < 0)
-        position = rows - count + 1;
-    position = std::max(position, 1);
-    if (position > rows)
+    const int start = DeleteStart(count, position, TheModel->vectorCount());
+    if (start == 0)
         return 0;
     DiscardErrorEstimation();
-    int deleted = 0;
-    while (deleted < count && position <= TheModel->vectorCount()) {
-        if (TheModel->vectorCount() <= 2) {
-            Warning(view, KeepTwoModelVectors, TMsgIcon::Warning);
-            break;
-        }
-        TheModel->deleteRow(position);
-        ++deleted;
-    }
-    Notify(vnModelRowsDeleted, position - 1, deleted);
-    return deleted;
+    const RowsDeleted deleted =
+        DeleteRowsKeeping(*TheModel, [this] { return TheModel->vectorCount(); }, 2, count, start);
+    if (deleted.keptTheLast)
+        Warning(view, KeepTwoModelVectors, TMsgIcon::Warning);
+    Notify(vnModelRowsDeleted, start - 1, deleted.count);
+    return deleted.count;
 }
 
 int ORVNDoc::DeletePredictVectors(const TView* view, int count, int position)
 {
-    const int rows = PredictionSet->rowCount();
-    if (count < 1)
+    const int start = DeleteStart(count, position, PredictionSet->rowCount());
+    if (start == 0)
         return 0;
-    if (position < 0)
-        position = rows - count + 1;
-    position = std::max(position, 1);
-    if (position > rows)
-        return 0;
-    int deleted = 0;
-    while (deleted < count && position <= PredictionSet->rowCount()) {
-        if (PredictionSet->rowCount() <= 1) {
-            Warning(view, KeepOnePredictVector, TMsgIcon::Warning);
-            break;
-        }
-        PredictionSet->deleteRow(position);
-        ++deleted;
-    }
-    Notify(vnPredictRowsDeleted, position - 1, deleted);
-    return deleted;
+    const RowsDeleted deleted =
+        DeleteRowsKeeping(*PredictionSet, [this] { return PredictionSet->rowCount(); }, 1, count, start);
+    if (deleted.keptTheLast)
+        Warning(view, KeepOnePredictVector, TMsgIcon::Warning);
+    Notify(vnPredictRowsDeleted, start - 1, deleted.count);
+    return deleted.count;
 }
 
 int ORVNDoc::DeleteEmptyModelVectors(const TView* view)
