@@ -15,6 +15,7 @@
 //   TwoParamAnalysisDlg analysis(this, services, document, view);
 //   analysis.exec();
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +83,11 @@ public:
   bool Preview();
   bool SaveCsv();
 
+  // The memory a grid may take, in bytes; a larger grid is refused before anything is computed.
+  // 0 (the default) stands for half the computer's memory.
+  static std::size_t MemoryLimit();
+  static void SetMemoryLimit(std::size_t bytes);
+
   const TwoParamAnalysisRecord& Record() const { return Fields; }
   // The surface computed last; nullptr before the first computation.
   const TwoParamSurface* Surface() const { return LastSurface.get(); }
@@ -92,13 +98,20 @@ private:
   bool ReadFields();
   // ReadFields, then predicts the grid into LastSurface. False after a message.
   bool Compute();
+  // The grid as a prediction set of the document's model, in row order.
   std::unique_ptr<NNPredictBase> MakeGrid() const;
+  bool GridFitsInMemory();
+  // The axes, the other inputs and the model vectors' places of a grid; the predicted tables.
+  TwoParamSurface Describe(const NNPredictBase& grid) const;
+  void ReadTables(const NNPredictBase& grid, TwoParamSurface& surface) const;
   void ShowRange(QComboBox* input, QLineEdit* from, QLineEdit* to);
   void SelectAllOutputs();
   void ForgetSurface();
 
   ORVNDoc& Document;
   const TView* Owner;
+  std::vector<int> InputPositions;
+  std::vector<int> OutputPositions;
   TwoParamAnalysisRecord Fields;
   std::unique_ptr<TwoParamSurface> LastSurface;
   QComboBox* Input1Box;
