@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <sstream>
+#include <vector>
 
 #include "AnalysisTexts.h"
 #include "TClipboard.h"
@@ -22,7 +23,8 @@
 namespace {
 
 // The shape of the table a copy-mode button copies, drawn as a tiny sheet: a heading row and the
-// columns of the kind, the model value column shaded and the index column narrow.
+// columns of the kind, in grey the narrow index, in blue the model value, in green the predicted
+// values and in orange the errors.
 QIcon TableIcon(int kind) {
   QPixmap picture(40, 32);
   picture.fill(Qt::white);
@@ -34,13 +36,14 @@ QIcon TableIcon(int kind) {
   const QColor index(230, 230, 230);
   const QColor model(190, 215, 245);
   const QColor predicted(200, 235, 200);
+  const QColor error(250, 215, 180);
   std::vector<Column> columns;
   if (kind != 1)
     columns.push_back({6, index});
   if (kind != 2)
     columns.push_back({11, model});
-  columns.push_back({11, predicted});
-  columns.push_back({11, predicted});
+  columns.push_back({11, kind == 2 ? error : predicted});
+  columns.push_back({11, kind == 2 ? error : predicted});
   int x = 1;
   for (const Column& column : columns) {
     painter.fillRect(x, 7, column.Width, 24, column.Fill);

@@ -144,7 +144,6 @@ OptPenCoeffDlg::OptPenCoeffDlg(QWidget* parent, TUserServices& services, EcaMode
   modelSize->addButton(FullButton);
   modelSize->addButton(SubButton);
   QPushButton* search = CreateButton(IdSearch, QStringLiteral("&Search ..."));
-  search->setParent(Controls);
   search->setAutoDefault(false);
   connect(search, &QPushButton::clicked, this, &OptPenCoeffDlg::Search);
   // The percentage only counts for a sub model.
@@ -177,15 +176,9 @@ OptPenCoeffDlg::OptPenCoeffDlg(QWidget* parent, TUserServices& services, EcaMode
   inside->addWidget(FullButton);
   inside->addLayout(subModel);
   inside->addLayout(result);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(CreateButton(IdOk, QStringLiteral("OK")));
-  buttons->addWidget(CreateButton(IdCancel, QStringLiteral("Cancel")));
-  buttons->addWidget(CreateButton(IdHelp, QStringLiteral("&Help")));
+  inside->addLayout(CreateStandardButtons());
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Controls);
-  layout->addLayout(buttons);
 
   LowerEdit->setText(BoundValidator->Text(Record.Lower));
   UpperEdit->setText(BoundValidator->Text(Record.Upper));
@@ -269,7 +262,8 @@ void OptPenCoeffDlg::Search() {
   int code = EcaModel::EvaluationFailed;
   {
     TServiceWaitCursor wait(Services());
-    // Nothing of this dialog may be used while the search runs; the report stays enabled.
+    // Nothing of this dialog may be used while the search runs; its report, a window of its own,
+    // stays enabled.
     Controls->setEnabled(false);
     OptPenCoefReportDlg report(this, Services());
     report.ShowNow();

@@ -12,6 +12,7 @@
 #include "OptPenCoeffDlg.h"
 #include "TDoubleValidator.h"
 #include "TGauge.h"
+#include "THelpWindow.h"
 #include "TProfile.h"
 #include "engine/PenaltySearchReport.h"
 
@@ -68,7 +69,8 @@ protected:
         fields << Text(*report, id);
       if (!fields.front().isEmpty() && (Lines.isEmpty() || Lines.back() != fields.join(' ')))
         Lines << fields.join(' ');
-      DialogWasEnabled = DialogWasEnabled || Child<QPushButton>(Dialog, OptPenCoeffDlg::IdSearch)->isEnabled();
+      for (int id : {int(OptPenCoeffDlg::IdSearch), int(THelpDialog::IdOk), int(THelpDialog::IdCancel)})
+        DialogWasEnabled = DialogWasEnabled || Child<QPushButton>(Dialog, id)->isEnabled();
     } else if (auto* gauge = qobject_cast<TGauge*>(watched); gauge && qobject_cast<OptPenCoefReportDlg*>(gauge->window())) {
       Gauge.push_back(gauge->Value());
     }
@@ -109,6 +111,7 @@ private slots:
     OptPenCoeffDlg dialog(nullptr, services, model);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Penalty coefficient optimization ..."));
     QCOMPARE(dialog.HelpContext(), quint32(OptPenCoeffDlg::HelpTopic));
+    QVERIFY(THelpWindow::TopicFile(OptPenCoeffDlg::HelpTopic).endsWith(QStringLiteral("/5011.html")));
     const TDoubleValidator reader(0, 0, -1);
     QCOMPARE(reader.Value(Text(dialog, OptPenCoeffDlg::IdLower)), 0.01);
     QCOMPARE(reader.Value(Text(dialog, OptPenCoeffDlg::IdUpper)), 5.0);
