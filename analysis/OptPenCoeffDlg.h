@@ -17,7 +17,6 @@
 // search and puts them back when it closes, so the document's error estimation survives OK and
 // Cancel alike.
 
-#include <QString>
 #include <cstdint>
 #include <memory>
 #include <optional>
