@@ -1,5 +1,5 @@
-// orvex_screenshots: renders the main window into PNG files, so that anyone can look at the
-// program without a display. Run it on the offscreen platform:
+// orvex_screenshots: renders the main window and the analysis dialogs into PNG files, so that anyone
+// can look at the program without a display. Run it on the offscreen platform:
 //
 //   QT_QPA_PLATFORM=offscreen orvex_screenshots <output folder> [model file]
 //
@@ -7,14 +7,22 @@
 // are left alone: the program runs with a configuration folder of its own.
 #include <QApplication>
 #include <QDir>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <clocale>
 
+#include "CopyErrorToClipboardDlg.h"
 #include "ORVNEditView.h"
+#include "OptPenCoefReportDlg.h"
+#include "OptPenCoeffDlg.h"
+#include "RMSErrorDlg.h"
 #include "TCellWindow.h"
+#include "TDocManager.h"
 #include "TMDIFrame.h"
+#include "TwoParamAnalysisDlg.h"
 #include "document/ORVNDoc.h"
+#include "engine/PenaltySearchReport.h"
 #include "orvexAboutDlg.h"
 #include "orvexApp.h"
 #include "orvexIcons.h"
@@ -27,6 +35,72 @@ bool Save(QWidget& window, const QString& file) {
     return false;
   QTextStream(stdout) << file << '\n';
   return true;
+}
+
+// User services for pictures: every message goes to the error stream and is answered with its first
+// button, no file is chosen, and progress shows nothing.
+class QuietServices : public TUserServices {
+public:
+  TMsgAnswer MessageBox(const TMessageRequest& request) override {
+    QTextStream(stderr) << request.Caption.c_str() << ": " << request.Text.c_str() << '\n';
+    return request.Buttons == TMsgButtons::Ok ? TMsgAnswer::Ok : TMsgAnswer::Yes;
+  }
+  std::optional<TFileChoice> ChooseFile(const TFileRequest&) override { return std::nullopt; }
+  void ShowProgress(const std::string&, const std::string&, bool) override {}
+  void SetProgress(int) override {}
+  void HideProgress() override {}
+  void ErrorBeep() override {}
+  void BeginWaitCursor() override {}
+  void EndWaitCursor() override {}
+};
+
+bool SaveDialog(QWidget& dialog, const QDir& folder, const char* name) {
+  dialog.show();
+  return Save(dialog, folder.filePath(QString::fromLatin1(name)));
+}
+
+// The analysis dialogs on the Friedman example with its error distribution and its new cases: a
+// search done, the iteration report of one under way, the RMS report, the two-parametric analysis
+// with its preview, and the copy of results. Answers the number of pictures that failed.
+int SaveAnalysisDialogs(const QDir& folder) {
+  QuietServices services;
+  TDocManager manager(services);
+  ORVNDoc document(manager, EcaModel::Dynamic, 0.15);
+  if (!document.Open(ORVEX_EXAMPLES_DIR "/friedman.orv") ||
+      !document.OpenPrediction(nullptr, ORVEX_EXAMPLES_DIR "/friedman-new.PRD") ||
+      document.EstimateErrors(nullptr) != 0)
+    return 5;
+  EcaModel& model = document.GetModel();
+  int failures = 0;
+
+  OptPenCoeffDlg::SeedRandomGenerator(1);
+  OptPenCoeffDlg search(nullptr, services, model);
+  search.findChild<QRadioButton*>(QString::number(OptPenCoeffDlg::IdFullModel))->setChecked(true);
+  search.Search();
+  failures += !SaveDialog(search, folder, "penalty-search.png");
+  search.reject();
+
+  OptPenCoefReportDlg report(nullptr, services);
+  PenaltySearchReport record;
+  record.owner = &report;
+  record.iteration = 6;
+  record.lower = 0.472136;
+  record.upper = 0.763932;
+  record.result = 0.583592;
+  OptPenCoefReportDlg::Progress(45, &record);
+  failures += !SaveDialog(report, folder, "penalty-search-report.png");
+
+  RMSErrorDlg rms(nullptr, services, model.filtrationErrorModel(), model.verificationErrorModel());
+  failures += !SaveDialog(rms, folder, "global-rms-error.png");
+
+  TwoParamAnalysisDlg surface(nullptr, services, document);
+  surface.resize(920, 520);
+  surface.Preview();
+  failures += !SaveDialog(surface, folder, "two-parametric-analysis.png");
+
+  CopyErrorToClipboardDlg copy(nullptr, services, model);
+  failures += !SaveDialog(copy, folder, "copy-results.png");
+  return failures;
 }
 
 }  // namespace
@@ -71,5 +145,6 @@ int main(int argc, char* argv[]) {
     about.show();
     failures += !Save(about, folder.filePath(QStringLiteral("about-box.png")));
   }
+  failures += SaveAnalysisDialogs(folder);
   return failures == 0 ? 0 : 1;
 }

@@ -4,8 +4,6 @@
 #include <QFontMetrics>
 #include <QTimer>
 #include <QToolBar>
-#include <cstdlib>
-#include <ctime>
 
 #include "AddRowColDlg.h"
 #include "NewNNDlg.h"
@@ -139,9 +137,6 @@ void orvexApp::CreateMainWindow() {
 
   Status = new orvexStatusBar(Frame.get());
   Frame->setStatusBar(Status);
-
-  // The penalty search draws its random sub-models from the C library's generator.
-  std::srand(static_cast<unsigned>(std::time(nullptr)));
 }
 
 void orvexApp::Start() {
