@@ -2,8 +2,9 @@
 BUILD_DIR    := build
 SANITIZE_DIR := build-sanitize
 JOBS         := $(shell nproc 2>/dev/null || echo 2)
+PREFIX       := /usr/local
 
-.PHONY: all deps build test run samples screenshots sanitize clean
+.PHONY: all deps build test run samples screenshots sanitize install package clean
 
 all: build
 
@@ -36,6 +37,17 @@ sanitize: deps
 	cmake --build $(SANITIZE_DIR)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
+
+# The programs, the library with its header, pkg-config and CMake files, desktop integration, manual
+# pages, help and examples, under PREFIX (`sudo make install`; DESTDIR stages the tree elsewhere).
+# Installed as root into the system, the library joins the loader's cache.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+	@if [ -z "$(DESTDIR)" ] && [ "$$(id -u)" -eq 0 ]; then ldconfig; fi
+
+# The same tree as a Debian package under /usr: $(BUILD_DIR)/orvex_<version>_<architecture>.deb.
+package: build
+	cmake --build $(BUILD_DIR) --target package
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

@@ -1,16 +1,58 @@
 // orvex: the interactive program.
 #include <QApplication>
 #include <clocale>
+#include <cstdio>
+#include <cstring>
 
 #include "orvexApp.h"
 #include "orvexIcons.h"
+#include "orvexVersion.h"
+
+namespace {
+
+constexpr const char* Usage = R"(Usage: orvex [MODEL]
+       orvex --help | --version
+
+The interactive program of Orvex: prediction from examples. Edits a table of measured cases (the
+model vectors), normalizes it, predicts new cases with local error estimates, computes the error
+distribution of the model and searches the best penalty coefficient.
+
+  MODEL      a model file (*.orv) or a CSV model to open at start; the rest of the command line is
+             taken whole as one file name, blanks included
+  --help     show this text and exit
+  --version  show the version and exit
+
+orvex needs a display (X11 or Wayland). orvex-cli runs the same method without one.
+)";
+
+// --version and --help are answered on the console before Qt looks for a display, so that both
+// work on a machine without one. Any other command line names a file to open.
+bool AnswerOnConsole(int argc, char* argv[]) {
+  if (argc != 2)
+    return false;
+  if (std::strcmp(argv[1], "--version") == 0) {
+    std::printf("orvex %s\n", ORVEX_PRODUCT_VERSION);
+    return true;
+  }
+  if (std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(Usage, stdout);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
+  if (AnswerOnConsole(argc, argv))
+    return 0;
   QApplication qt(argc, argv);
   // Qt has switched the process to the user's locale; files, settings and cells read and write
   // numbers with a decimal point whatever the locale says.
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName(QString::fromLatin1(orvexApp::Title));
+  // Ties the windows to the desktop entry orvex.desktop (its icon and name in task bars).
+  QGuiApplication::setDesktopFileName(QStringLiteral("orvex"));
   QApplication::setWindowIcon(orvexIcons::Icon(2));
 
   orvexApp app(orvexApp::CommandLine(QApplication::arguments()));

@@ -243,14 +243,21 @@ void DrawPicture(QPainter& p, Picture picture) {
   }
 }
 
-QPixmap Draw(Picture picture, int size) {
-  QPixmap pixmap(size, size);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
+// The pictures are drawn on a grid of 16 units, scaled to the size asked for.
+void Paint(QPainter& painter, Picture picture, qreal size) {
+  painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
   painter.scale(size / 16.0, size / 16.0);
   DrawPicture(painter, picture);
+  painter.restore();
+}
+
+QPixmap Draw(Picture picture, int size) {
+  QPixmap pixmap(size, size);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  Paint(painter, picture, size);
   return pixmap;
 }
 
@@ -268,6 +275,10 @@ QIcon Make(Picture picture) {
 QIcon orvexIcons::Bitmap(int commandId) { return Make(BitmapPicture(commandId)); }
 
 QIcon orvexIcons::Icon(int resourceId) { return Make(IconPicture(resourceId)); }
+
+void orvexIcons::PaintIcon(QPainter& painter, int resourceId, qreal size) {
+  Paint(painter, IconPicture(resourceId), size);
+}
 
 bool orvexIcons::HasBitmap(int commandId) { return BitmapPicture(commandId) != Picture::None; }
 

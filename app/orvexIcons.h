@@ -9,12 +9,17 @@
 
 #include <QIcon>
 
+class QPainter;
+
 class orvexIcons {
 public:
   // The tool bar picture of a command; a null icon for ids without one.
   static QIcon Bitmap(int commandId);
   // The icon with that resource id; a null icon for unknown ids.
   static QIcon Icon(int resourceId);
+  // Draws the icon with that resource id into the square of `size` units at the painter's origin,
+  // for picture files of any size (the program's icon for the desktop).
+  static void PaintIcon(QPainter& painter, int resourceId, qreal size);
 
   static bool HasBitmap(int commandId);
   static bool HasIcon(int resourceId);
