@@ -55,11 +55,13 @@ StatisticDlg::StatisticDlg(QWidget* parent, TUserServices& services, const Model
 
   ChartView->setObjectName(QString::number(IdChart));
   ChartView->setMinimumSize(420, 240);
-  // The labels grow with the chart: a twelfth of its height.
+  // The labels grow with the chart: a twelfth of its height. As much is kept free around the plot,
+  // so that the labels at the ends of the axes, centred on their ticks, stay inside the chart.
   ChartView->Prepare = [this](Chart&, const TCanvas&) {
     const int height = (Bars.Bottom - Bars.Top) / 12;
     Bars.XAxis.LabelFont.Height = height;
     Bars.YAxis.LabelFont.Height = height;
+    Bars.Margin = height;
   };
 
   auto* figures = new QGridLayout;
