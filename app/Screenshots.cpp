@@ -39,7 +39,8 @@ bool Save(QWidget& window, const QString& file) {
 }
 
 // The three charts of a model's first output against its error distribution, filtration in light
-// green and verification in light red, laid out as a chart window of 640 x 420 shows them.
+// green and verification in light red, laid out as a chart window of 640 x 420 shows them, as PNG
+// and as SVG files.
 int SaveCharts(const EcaModel& model, const QDir& folder) {
   const std::vector<int> outputs = model.indexList(Parameter::Output);
   if (outputs.empty())
@@ -84,9 +85,9 @@ int SaveCharts(const EcaModel& model, const QDir& folder) {
   correlation.AddSeries(std::move(verifiedPairs));
 
   const std::tuple<Chart2D*, const char*, const char*, const char*> charts[] = {
-      {&correlation, "Values from the model", "Predicted values", "chart-correlation.png"},
-      {&bars, "Model vector index", "Prediction error", "chart-bars.png"},
-      {&lines, "Model vector index", "Predicted values", "chart-lines.png"},
+      {&correlation, "Values from the model", "Predicted values", "chart-correlation"},
+      {&bars, "Model vector index", "Prediction error", "chart-bars"},
+      {&lines, "Model vector index", "Predicted values", "chart-lines"},
   };
   const int rowHeight = App().CharHeight * 3 / 2;
   int failures = 0;
@@ -102,12 +103,16 @@ int SaveCharts(const EcaModel& model, const QDir& folder) {
     }
     chart->XAxis.LabelFont.Height = -TenthPointsToLogical(96.0 / 72, 100);
     chart->YAxis.LabelFont.Height = chart->XAxis.LabelFont.Height;
-    const QString path = folder.filePath(QString::fromLatin1(file));
-    if (!TChartFile::Save(*chart, path, TChartFile::Format::Png)) {
-      ++failures;
-      continue;
+    // Each also as SVG, the form for reports, to be opened in a web browser.
+    for (const auto format : {TChartFile::Format::Png, TChartFile::Format::Svg}) {
+      const QString path =
+          folder.filePath(QString::fromLatin1(file) + (format == TChartFile::Format::Png ? ".png" : ".svg"));
+      if (!TChartFile::Save(*chart, path, format)) {
+        ++failures;
+        continue;
+      }
+      QTextStream(stdout) << path << '\n';
     }
-    QTextStream(stdout) << path << '\n';
   }
   return failures;
 }

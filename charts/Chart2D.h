@@ -66,8 +66,8 @@ protected:
 
   // The smallest and largest value of all series; nullopt when none has a value.
   std::optional<std::pair<double, double>> DataRange() const;
-  // The plot area between the axes, as laid out by the last Draw; false before any layout, and when
-  // that layout left no room or the data no span.
+  // True when the last Draw laid the axes out with room for a plot and the series have not changed
+  // since: only then do the axes map values to the points on the screen.
   bool IsLaidOut() const { return LaidOut; }
 
 private:

@@ -108,11 +108,22 @@ void TPainterCanvas::Ellipse(int left, int top, int right, int bottom, const Pen
 }
 
 QFont TPainterCanvas::FontOf(const FontSpec& spec) const {
+  // Without a face name, the generic family: the font system resolves it here, and an SVG file
+  // keeps a name that every web browser knows.
   QFont font;
   switch (spec.PitchAndFamily & 0xF0) {
-  case FontSpec::Roman: font.setStyleHint(QFont::Serif); break;
-  case FontSpec::Modern: font.setStyleHint(QFont::Monospace); break;
-  default: font.setStyleHint(QFont::SansSerif); break;
+  case FontSpec::Roman:
+    font.setFamily(QStringLiteral("serif"));
+    font.setStyleHint(QFont::Serif);
+    break;
+  case FontSpec::Modern:
+    font.setFamily(QStringLiteral("monospace"));
+    font.setStyleHint(QFont::Monospace);
+    break;
+  default:
+    font.setFamily(QStringLiteral("sans-serif"));
+    font.setStyleHint(QFont::SansSerif);
+    break;
   }
   if (!spec.FaceName.isEmpty())
     font.setFamily(spec.FaceName);
