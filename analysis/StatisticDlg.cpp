@@ -66,8 +66,12 @@ StatisticDlg::StatisticDlg(QWidget* parent, TUserServices& services, const Model
 
   auto* figures = new QGridLayout;
   const std::pair<const char*, QLineEdit*> rows[] = {
-      {"Min.:", Minimum},           {"Max.:", Maximum},         {"Mean.:", Mean},
-      {"Std. dev.:", Deviation},    {"missing\nvalues:", Missing}, {"Number\nof intervals:", IntervalsEdit},
+      {"Min.:", Minimum},
+      {"Max.:", Maximum},
+      {"Mean.:", Mean},
+      {"Std. dev.:", Deviation},
+      {"missing\nvalues:", Missing},
+      {"Number\nof intervals:", IntervalsEdit},
   };
   int row = 0;
   for (const auto& [caption, edit] : rows) {
