@@ -30,7 +30,7 @@ samples: build
 screenshots: build
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/app/orvex_screenshots $(BUILD_DIR)/screenshots samples/xor.csv
 
-# Everything that does not need Qt, built and tested under AddressSanitizer and UBSan.
+# Everything without widgets (the charts need Qt Gui only), built and tested under AddressSanitizer and UBSan.
 sanitize: deps
 	@[ -f $(SANITIZE_DIR)/build.ninja ] || cmake -S . -B $(SANITIZE_DIR) -G Ninja \
 		-DCMAKE_BUILD_TYPE=Debug -DORVEX_SANITIZE=ON -DORVEX_GUI=OFF -DORVEX_BENCH=OFF

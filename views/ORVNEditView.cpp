@@ -11,6 +11,7 @@
 #include "NNTopRowWindow.h"
 #include "NewNNDlg.h"
 #include "NormParamDlg.h"
+#include "StatisticDlg.h"
 #include "TClipboard.h"
 #include "TClipboardBlock.h"
 #include "TDocManager.h"
@@ -218,6 +219,7 @@ void ORVNEditView::PasteText(const std::string& text) {
 bool ORVNEditView::HandlesCommand(int id) const {
   switch (id) {
   case CmNormalizationSettings:
+  case CmViewStatistic:
   case CmAddRows:
   case CmAddColumns:
   case CmInsertRowColumn:
@@ -240,6 +242,7 @@ void ORVNEditView::UpdateCommand(int id, TCommandState& state) {
   case CmAddRows:
   case CmAddColumns:
   case CmDeleteEmptyRows:
+  case CmViewStatistic:
   case CmNormalize: state.Enabled = !locked; break;
   case CmDenormalize: state.Enabled = locked; break;
   case CmInsertRowColumn:
@@ -253,6 +256,7 @@ void ORVNEditView::ExecuteCommand(int id) {
   ORVNDoc& doc = GetDoc();
   switch (id) {
   case CmNormalizationSettings: ShowNormalizationSettings(); break;
+  case CmViewStatistic: StatisticDlg(this, doc.Services(), doc.GetModel()).exec(); break;
   case CmAddRows: AddRows(); break;
   case CmAddColumns: AddColumns(); break;
   case CmInsertRowColumn: InsertAtSelection(); break;
@@ -358,6 +362,6 @@ TMenuDescr ORVNEditView::Menu() {
                                       {CmDenormalize, QStringLiteral("&Denormalize+Unlock")},
                                       {0},
                                       {CmNormalizationSettings, QStringLiteral("Normalization settings...")},
-                                      {2, QStringLiteral("View statistic...")}}});
+                                      {CmViewStatistic, QStringLiteral("View statistic...")}}});
   return menu;
 }

@@ -18,6 +18,7 @@ class ORVNEditView : public TSSView {
 public:
   enum : int {
     CmNormalizationSettings = 1,
+    CmViewStatistic = 2,
     CmAddRows = 3,
     CmAddColumns = 4,
     CmInsertRowColumn = 5,

@@ -275,7 +275,7 @@ private slots:
   void opensTheHelpTopicOfEveryDialog() {
     Start();
     // Every help context of the dialogs has its own topic, not the contents page.
-    for (quint32 context : {5005u, 5010u, 5015u, 5020u, 5025u, 5030u, 5035u, 5040u, 5075u, 5080u})
+    for (quint32 context : {5005u, 5010u, 5015u, 5020u, 5025u, 5030u, 5035u, 5040u, 5045u, 5075u, 5080u})
       QVERIFY2(THelpWindow::TopicFile(context).endsWith(QStringLiteral("/%1.html").arg(context)),
                qPrintable(THelpWindow::TopicFile(context)));
     THelpWindow* help = THelpWindow::ShowTopic(5030);

@@ -399,13 +399,29 @@ private slots:
     QCOMPARE(f.Model().vectorCount(), 20);
     TClipboard::SetText("1\r\n");
     for (int id : {int(TSSView::CmEditPaste), int(ORVNEditView::CmAddRows), int(ORVNEditView::CmAddColumns),
-                   int(ORVNEditView::CmDeleteEmptyRows), int(ORVNEditView::CmNormalize)})
+                   int(ORVNEditView::CmDeleteEmptyRows), int(ORVNEditView::CmNormalize),
+                   int(ORVNEditView::CmViewStatistic)})
       QVERIFY2(!f.State(id).Enabled, qPrintable(QString::number(id)));
     QVERIFY(f.State(ORVNEditView::CmDenormalize).Enabled);
 
     f.View->ExecuteCommand(ORVNEditView::CmDenormalize);
     QCOMPARE(f.View->windowTitle(), QStringLiteral("Model Vectors View [NONAME]"));
     QVERIFY(std::fabs(f.Value(0, 0)) < 1e-4f);
+  }
+
+  void viewStatisticOpensOnTheModel() {
+    Fixture f;
+    f.FillValues(5);
+    QVERIFY(f.State(ORVNEditView::CmViewStatistic).Enabled);
+    QString maximum;
+    DialogAnswer answer([&](QDialog& dialog) {
+      maximum = dialog.findChild<QLineEdit*>(QStringLiteral("103"))->text();
+      Press(dialog, 1);
+    });
+    f.View->ExecuteCommand(ORVNEditView::CmViewStatistic);
+    QVERIFY(answer.Shown);
+    QCOMPARE(answer.Title, QStringLiteral("Simple statistical characteristics"));
+    QCOMPARE(maximum, QStringLiteral("40.00"));
   }
 
   void saveRefusesCommaDelimitedWhileNormalized() {

@@ -1,5 +1,6 @@
 #pragma once
-// The named colours of the old drawing platform that the grids and headers paint with.
+// The named colours of the old drawing platform that the grids, headers and charts paint with.
+// Qt Gui is all it needs, so the charts, which are built without widgets, use it as well.
 
 #include <QColor>
 
@@ -12,4 +13,5 @@ struct TNamedColor {
   static QColor LtYellow() { return {255, 255, 0}; }
   static QColor LtGreen() { return {0, 255, 0}; }
   static QColor LtCyan() { return {0, 255, 255}; }
+  static QColor LtMagenta() { return {255, 0, 255}; }
 };

@@ -1,0 +1,35 @@
+#pragma once
+// The canvas over a QPainter: a widget, an image or an SVG file. Logical units are the painter's
+// pixels and antialiasing is off, so lines fall on the pixels the old platform drew. Fonts are
+// sized from the device's vertical dots per inch; a negative height is the pixel size, a positive
+// one the height of the character cell.
+
+#include <QFont>
+
+#include "TCanvas.h"
+
+class QPainter;
+
+class TPainterCanvas : public TCanvas {
+public:
+  // The painter must be active on its device.
+  explicit TPainterCanvas(QPainter& painter);
+  ~TPainterCanvas() override;
+
+  void Line(QPoint from, QPoint to, const PenSpec& pen) override;
+  void Polyline(const std::vector<QPoint>& points, const PenSpec& pen) override;
+  void Rectangle(int left, int top, int right, int bottom, const PenSpec& pen, const BrushSpec& brush) override;
+  void Ellipse(int left, int top, int right, int bottom, const PenSpec& pen, const BrushSpec& brush) override;
+  void Text(int x, int y, const QString& text, const FontSpec& font, int align) override;
+  QSize TextExtent(const QString& text, const FontSpec& font) override;
+  int LogicalDpiY() const override;
+
+  // The Qt font of the spec on this canvas.
+  QFont FontOf(const FontSpec& spec) const;
+
+private:
+  void SetPen(const PenSpec& pen, bool line);
+  void SetBrush(const BrushSpec& brush);
+
+  QPainter& Painter;
+};
