@@ -49,11 +49,12 @@ int EcaModel::OptimizePenalty(double lower, double upper, double precision, int 
     double a = lower;
     double b = upper;
     const std::vector<int> mask = drawSubset(percent, generator);
+    const ParallelOptions fast;
 
     // The total RMS verification error at `coefficient` into `rms`; false when the computation failed.
     const auto evaluate = [&](double coefficient, double& rms) {
         int unavailableRows = 0;
-        const int code = errorDistribution(static_cast<float>(coefficient), mask, false, unavailableRows);
+        const int code = errorDistribution(static_cast<float>(coefficient), mask, false, unavailableRows, &fast);
         if (code != EngineResult::Success && code != EngineResult::NotAvailable)
             return false;
         rms = verificationErrors_.totalRms();
