@@ -2,9 +2,10 @@
 // cases over 8000 model vectors, the error distribution of 8000 and 32000 model vectors, and the time
 // of a penalty search over 16000 model vectors. Prints a Markdown table.
 //
-//   build/bench/engine_speedup [--threads N] [--repeat R] [--quick]
+//   build/bench/engine_speedup [--threads N] [--kernels x86-64|AVX2|AVX-512] [--repeat R] [--quick]
 //
-// --quick leaves out the error distribution of 32000 vectors, whose reference takes about a minute.
+// --threads and --kernels default to every core and the widest kernels the processor runs. --quick
+// leaves out the error distribution of 32000 vectors, whose reference takes minutes.
 #include "engine/EcaModel.h"
 #include "engine/EngineResult.h"
 #include "engine/NNPredictBase.h"
@@ -102,25 +103,36 @@ void row(const char* what, Time reference, Time fast)
 int main(int argc, char** argv)
 {
     int threads = 0;
+    const LaneKernels* kernels = &LaneKernels::widest();
     int repeat = 3;
     bool quick = false;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--threads") && i + 1 < argc)
+        if (!std::strcmp(argv[i], "--threads") && i + 1 < argc) {
             threads = std::atoi(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--kernels") && i + 1 < argc) {
+            const char* name = argv[++i];
+            const auto available = LaneKernels::available();
+            const auto found = std::find_if(available.begin(), available.end(),
+                                            [&](const LaneKernels* k) { return !std::strcmp(k->name, name); });
+            if (found == available.end()) {
+                std::fprintf(stderr, "engine_speedup: this processor has no %s kernels\n", name);
+                return 1;
+            }
+            kernels = *found;
+        }
         else if (!std::strcmp(argv[i], "--repeat") && i + 1 < argc)
             repeat = std::max(std::atoi(argv[++i]), 1);
         else if (!std::strcmp(argv[i], "--quick"))
             quick = true;
         else {
-            std::fprintf(stderr, "usage: engine_speedup [--threads N] [--repeat R] [--quick]\n");
+            std::fprintf(stderr, "usage: engine_speedup [--threads N] [--kernels x86-64|AVX2|AVX-512] [--repeat R] [--quick]\n");
             return 1;
         }
     }
-    const ParallelOptions fast{threads, nullptr};
+    const ParallelOptions fast{threads, kernels};
     std::printf("Fast engine: %d threads, %s kernels (%d lanes); 5 inputs, 1 output, static method; "
                 "shortest of %d runs\n\n",
-                threads > 0 ? threads : ParallelKernel::defaultThreads(), LaneKernels::widest().name,
-                LaneKernels::widest().lanes, repeat);
+                threads > 0 ? threads : ParallelKernel::defaultThreads(), kernels->name, kernels->lanes, repeat);
     std::printf("| Computation | Reference | Fast | Ratio | Fast, CPU time | Ratio of CPU times |\n"
                 "|---|---:|---:|---:|---:|---:|\n");
 
@@ -145,13 +157,11 @@ int main(int argc, char** argv)
     {
         EcaModel model;
         makeModel(model, 16000);
-        if (threads > 0)
-            ParallelKernel::setDefaultThreads(threads);
         PenaltySearchReport report;
         double penalty = 0;
         const Time time = seconds(1, [&] {
             std::mt19937 generator(3);
-            model.OptimizePenalty(0.01, 5, 0.01, 100, penalty, generator, &report);
+            model.OptimizePenalty(0.01, 5, 0.01, 100, penalty, generator, &report, fast);
         });
         std::printf("\nPenalty search over 16000 vectors (0.01 to 5, precision 0.01): %zu evaluations in %.2f s "
                     "(CPU time %.2f s), optimum %.4f\n",

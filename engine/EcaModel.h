@@ -104,9 +104,10 @@ public:
     // holding the verification errors of the coefficient evaluated last; the model's own penalty settings
     // are not changed. Fills `report`, when given, as the search goes on. Answers OptimumFound (`result`
     // holds it), EvaluationFailed, OptimumBelowLowerBound or OptimumAboveUpperBound (`result` holds the
-    // coefficient evaluated last).
+    // coefficient evaluated last). Each evaluation runs on the threads and vector lanes of `options`.
     int OptimizePenalty(double lower, double upper, double precision, int percent, double& result,
-                        std::mt19937& generator, PenaltySearchReport* report = nullptr);
+                        std::mt19937& generator, PenaltySearchReport* report = nullptr,
+                        ParallelOptions options = {});
 
 private:
     // computeErrorDistribution() with `fast` options or the reference without, also counting the

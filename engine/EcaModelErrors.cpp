@@ -35,13 +35,13 @@ int EcaModel::errorDistribution(float p, std::span<const int> excluded, bool wit
     std::vector<int> evaluated;
     try {
         if (fast) {
-            kernel.emplace(plan, *fast);
             // The usable model vectors whose errors are wanted; excluded ones still act as neighbours.
             for (int i = 0; i < plan.usableCount(); ++i) {
                 const auto k = static_cast<std::size_t>(plan.rowPositions[static_cast<std::size_t>(i)]);
                 if (k >= excluded.size() || excluded[k] == 0)
                     evaluated.push_back(i);
             }
+            kernel.emplace(plan, static_cast<int>(evaluated.size()), *fast);
         }
 
         const int outputs = static_cast<int>(plan.outputs.size());

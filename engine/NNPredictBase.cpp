@@ -160,10 +160,10 @@ int NNPredictBase::runPrediction(float p, ParallelOptions options)
     std::vector<int> codes;
     std::vector<float> results;
     try {
-        kernel.emplace(plan, options);
         for (int r = 0; r < rowCount(); ++r)
             if (!vectors_[r].hasNoInputValue(plan.inputs))
                 cases.push_back(r);
+        kernel.emplace(plan, static_cast<int>(cases.size()), options);
         codes.assign(cases.size(), LaneWidthZero);
         results.resize(cases.size() * stride);
         if (plan.localErrors)

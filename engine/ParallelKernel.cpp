@@ -37,9 +37,10 @@ void ParallelKernel::setDefaultThreads(int threads)
     chosenDefaultThreads.store(std::max(threads, 0));
 }
 
-ParallelKernel::ParallelKernel(const KernelPlan& plan, ParallelOptions options)
+ParallelKernel::ParallelKernel(const KernelPlan& plan, int tasks, ParallelOptions options)
     : kernels_(options.kernels ? options.kernels : &LaneKernels::widest()),
-      threads_(options.threads > 0 ? options.threads : defaultThreads())
+      threads_(std::clamp((tasks + kernels_->lanes - 1) / kernels_->lanes, 1,
+                          options.threads > 0 ? options.threads : defaultThreads()))
 {
     const int vectors = plan.usableCount();
     const std::size_t inputs = plan.inputs.size();

@@ -19,15 +19,16 @@ struct ParallelOptions {
 // each row's sums run in model-vector order, so no result depends on the thread count or the grouping.
 class ParallelKernel {
 public:
-    // Throws std::bad_alloc when the memory is not there.
-    ParallelKernel(const KernelPlan& plan, ParallelOptions options);
+    // For a run of `tasks` rows: no more threads than they can keep busy. Throws std::bad_alloc when
+    // the memory is not there.
+    ParallelKernel(const KernelPlan& plan, int tasks, ParallelOptions options);
 
     // The thread count of runs that ask for none: every core the process may use, until set otherwise.
     static int defaultThreads();
     // 0 returns to every core.
     static void setDefaultThreads(int threads);
 
-    // Runs tasks 0 to `tasks` - 1 in groups of consecutive tasks, one per lane, started in increasing
+    // Runs tasks 0 to `tasks` - 1 (as many as the constructor was told) in groups of consecutive tasks, one per lane, started in increasing
     // order. `setLane(task, inputs, self)` gives a lane its case: its input values at inputs[j * lanes]
     // (prediction) or its own model vector (error rows). After the kernel, `takeLane(task, group, lane)`
     // collects a lane's results; it runs on any thread, at the same time as others for other tasks. Once
