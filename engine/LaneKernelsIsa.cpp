@@ -105,6 +105,36 @@ LANE_INLINE VD widen(VF v)
 #endif
 }
 
+// The doubles of every lane rounded to floats.
+LANE_INLINE VF narrow(VD v)
+{
+#if defined(__AVX512F__)
+    // The masked form, with every lane on, because the plain one starts from an undefined register.
+    return __builtin_bit_cast(VF, _mm512_mask_cvtpd_ps(_mm256_setzero_ps(), 0xFF, __builtin_bit_cast(__m512d, v)));
+#elif defined(__AVX2__)
+    return __builtin_bit_cast(VF, _mm256_cvtpd_ps(__builtin_bit_cast(__m256d, v)));
+#else
+    return __builtin_convertvector(v, VF);
+#endif
+}
+
+// float(w / denominator) of every lane, as the sequential code rounds it: the double quotient, then
+// the float. A division per model vector would cost more than all the rest, so this multiplies by
+// `inverse`, 1 / denominator rounded once per group. The product lies within two double ulps of the
+// rounded quotient; when the doubles three ulps below and above it round to the same float, so does
+// the quotient, rounding being monotonic. Only when they do not (the quotient is that close to a
+// midpoint between two floats, a rare case) or when w is not a finite number, it divides.
+LANE_INLINE VF ratio(VD w, VD inverse, VD denominator)
+{
+    // w is never negative, so neither is q: its bits count its ulps from 0 (kept from going below).
+    const VM bits = __builtin_bit_cast(VM, w * inverse);
+    const VF below = narrow(__builtin_bit_cast(VD, bits < 3 ? VM{} : bits - 3));
+    const VF above = narrow(__builtin_bit_cast(VD, bits + 3));
+    if (any(~__builtin_convertvector(below == above, VM)))
+        return narrow(w / denominator);
+    return below;
+}
+
 struct Weights {
     VD total;
     VD others;     // total without each lane's own model vector (error rows)
@@ -205,11 +235,12 @@ Weights weigh(const LaneModel& model, const LaneGroup& group)
 template <int K, bool Errors>
 void predictOutputs(const LaneModel& model, const LaneGroup& group, VD total, int first)
 {
+    const VD inverse = 1.0 / total;
     VF outputs[K] = {};
     VF filtration[K] = {};
     VF verification[K] = {};
     for (int i = 0; i < model.vectors; ++i) {
-        const VF f = __builtin_convertvector(load<VD>(group.work + i * Lanes) / total, VF);
+        const VF f = ratio(load<VD>(group.work + i * Lanes), inverse, total);
         const long at = static_cast<long>(i) * model.outputs + first;
         for (int k = 0; k < K; ++k)
             outputs[k] = outputs[k] + f * model.output[at + k];
@@ -237,17 +268,19 @@ void errorOutputs(const LaneModel& model, const LaneGroup& group, const Weights&
     VI self;
     for (int l = 0; l < Lanes; ++l)
         self[l] = group.self[l];
+    const VD inverseTotal = 1.0 / weights.total;
+    const VD inverseOthers = 1.0 / weights.others;
     VF filtration[K] = {};
     VF verification[K] = {};
     for (int i = 0; i < model.vectors; ++i) {
         const VD w = load<VD>(group.work + i * Lanes);
         const long at = static_cast<long>(i) * model.outputs + first;
         if (Filtration) {
-            const VF f = __builtin_convertvector(w / weights.total, VF);
+            const VF f = ratio(w, inverseTotal, weights.total);
             for (int k = 0; k < K; ++k)
                 filtration[k] = filtration[k] + f * model.output[at + k];
         }
-        const VF g = __builtin_convertvector(w / weights.others, VF);
+        const VF g = ratio(w, inverseOthers, weights.others);
         const VI isSelf = self == i;
         for (int k = 0; k < K; ++k)
             verification[k] = isSelf ? verification[k] : verification[k] + g * model.output[at + k];
