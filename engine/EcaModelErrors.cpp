@@ -107,11 +107,9 @@ int EcaModel::fastErrorRows(const KernelPlan& plan, ParallelKernel& kernel, std:
     int counter = 0;
     kernel.run(
         count, true, withFiltration,
-        [&](int task, float* inputs, int& self) {
+        [&](int task, int& self) {
             self = evaluated[static_cast<std::size_t>(task)];
-            const float* own = plan.rows[static_cast<std::size_t>(self)];
-            for (std::size_t j = 0; j < plan.inputs.size(); ++j)
-                inputs[j * static_cast<std::size_t>(kernel.lanes())] = own[plan.inputs[j]];
+            return plan.rows[static_cast<std::size_t>(self)];
         },
         [&](int task, const LaneGroup& group, int lane) {
             const int code = group.codes[lane];

@@ -177,11 +177,7 @@ int NNPredictBase::runPrediction(float p, ParallelOptions options)
     int counter = 0;
     kernel->run(
         static_cast<int>(cases.size()), false, false,
-        [&](int task, float* inputs, int&) {
-            const float* x = vectors_[cases[static_cast<std::size_t>(task)]].data();
-            for (std::size_t j = 0; j < plan.inputs.size(); ++j)
-                inputs[j * static_cast<std::size_t>(kernel->lanes())] = x[plan.inputs[j]];
-        },
+        [&](int task, int&) -> const float* { return vectors_[cases[static_cast<std::size_t>(task)]].data(); },
         [&](int task, const LaneGroup& group, int lane) {
             const int code = group.codes[lane];
             codes[static_cast<std::size_t>(task)] = code;

@@ -54,6 +54,7 @@ ParallelKernel::ParallelKernel(const KernelPlan& plan, int tasks, ParallelOption
             output_.push_back(row[position]);
     }
     discrete_ = plan.discrete;
+    inputPositions_ = plan.inputs;
     if (plan.localErrors) {
         // Taking the absolute value is exact: the unsigned estimate may as well read it ready made.
         const auto pack = [&](const std::vector<const float*>& rows, std::vector<float>& packed) {
@@ -92,7 +93,7 @@ ParallelKernel::ParallelKernel(const KernelPlan& plan, int tasks, ParallelOption
 }
 
 void ParallelKernel::run(int tasks, bool errorRows, bool withFiltration,
-                         const std::function<void(int task, float* inputs, int& self)>& setLane,
+                         const std::function<const float*(int task, int& self)>& caseOf,
                          const std::function<bool(int task, const LaneGroup& group, int lane)>& takeLane,
                          const std::function<void(int done)>& progress)
 {
@@ -115,8 +116,12 @@ void ParallelKernel::run(int tasks, bool errorRows, bool withFiltration,
             const int first = index * lanes;
             const int count = std::min(lanes, tasks - first);
             // Lanes beyond the last task repeat it; their results are not collected.
-            for (int lane = 0; lane < lanes; ++lane)
-                setLane(first + std::min(lane, count - 1), own.caseInputs.data() + lane, own.self[static_cast<std::size_t>(lane)]);
+            for (int lane = 0; lane < lanes; ++lane) {
+                const float* values = caseOf(first + std::min(lane, count - 1), own.self[static_cast<std::size_t>(lane)]);
+                for (std::size_t j = 0; j < inputPositions_.size(); ++j)
+                    own.caseInputs[j * static_cast<std::size_t>(lanes) + static_cast<std::size_t>(lane)] =
+                        values[inputPositions_[j]];
+            }
             kernel(model_, group);
             for (int lane = 0; lane < count; ++lane)
                 if (!takeLane(first + lane, group, lane))

@@ -28,18 +28,18 @@ public:
     // 0 returns to every core.
     static void setDefaultThreads(int threads);
 
-    // Runs tasks 0 to `tasks` - 1 (as many as the constructor was told) in groups of consecutive tasks, one per lane, started in increasing
-    // order. `setLane(task, inputs, self)` gives a lane its case: its input values at inputs[j * lanes]
-    // (prediction) or its own model vector (error rows). After the kernel, `takeLane(task, group, lane)`
-    // collects a lane's results; it runs on any thread, at the same time as others for other tasks. Once
-    // it answers false no further group starts, but every task before it is completed. `progress(done)`
-    // runs on the calling thread only, with the number of tasks done so far, now and then and at the end.
+    // Runs tasks 0 to `tasks` - 1 (as many as the constructor was told) in groups of consecutive tasks,
+    // one per lane, started in increasing order. `caseOf(task, self)` answers the values of a task's
+    // case in variable order and, for error rows, sets `self` to its own model vector (an index into
+    // the usable ones). After the kernel, `takeLane(task, group, lane)` collects a lane's results; it
+    // runs on any thread, at the same time as others for other tasks. Once it answers false no further
+    // group starts, but every task before it is completed. `progress(done)` runs on the calling thread
+    // only, with the number of tasks done so far, now and then and at the end.
     void run(int tasks, bool errorRows, bool withFiltration,
-             const std::function<void(int task, float* inputs, int& self)>& setLane,
+             const std::function<const float*(int task, int& self)>& caseOf,
              const std::function<bool(int task, const LaneGroup& group, int lane)>& takeLane,
              const std::function<void(int done)>& progress);
 
-    int lanes() const { return kernels_->lanes; }
     // The number of a lane's result `output` in the group's result arrays.
     int at(int output, int lane) const { return output * kernels_->lanes + lane; }
 
@@ -55,6 +55,7 @@ private:
 
     const LaneKernels* kernels_;
     int threads_;
+    std::vector<int> inputPositions_;
     std::vector<float> input_;
     std::vector<unsigned char> discrete_;
     std::vector<float> output_;
