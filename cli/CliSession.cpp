@@ -63,6 +63,12 @@ bool CliSession::PrepareForComputation(ORVNDoc& document, const ModelSettings& s
     return estimationWasOn;
 }
 
+void CliSession::UseThreads(const CommandLine& line)
+{
+    if (const std::optional<long long> threads = line.Integer(ThreadsOption.Name, 1, 1024))
+        ParallelKernel::setDefaultThreads(static_cast<int>(*threads));
+}
+
 int CliSession::ModelFileKindOf(const std::string& path)
 {
     const std::string extension = lowerCase(std::filesystem::path(path).extension().string());

@@ -34,6 +34,11 @@ public:
     // refused normalization ends the command with ExitCode::Computation after the program's message.
     bool PrepareForComputation(ORVNDoc& document, const ModelSettings& settings, bool keepEstimation);
 
+    // --threads N, which the long computations of predict, errors and optimize take: how many threads
+    // the engine runs on (default: every core). The results are the same for any number.
+    static constexpr OptionSpec ThreadsOption{"--threads", true};
+    static void UseThreads(const CommandLine& line);
+
     // The file kind of a model file name: ORVNDoc::ModelFileKind for *.orv, CsvKind for *.csv (any
     // case); anything else is a usage error.
     static int ModelFileKindOf(const std::string& path);

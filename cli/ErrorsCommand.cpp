@@ -30,12 +30,13 @@ constexpr OptionSpec Options[] = {
     ModelSettings::PenaltyOption,
     ModelSettings::MethodOption,
     ModelSettings::NormalizationOption,
+    CliSession::ThreadsOption,
     {"--quiet"},
 };
 
 constexpr const char* Help = R"(Usage: orvex-cli errors MODEL [--penalty P] [--method M] [--normalization N] [--json]
          [--report KIND [--output NAME] [--contents filtration|verification|both]]
-         [-o OUT] [--quiet]
+         [-o OUT] [--threads N] [--quiet]
 
 Computes the error distribution of the model, as "Calculate error distribution" in the program: the
 filtration error (each model vector predicted with itself among the model vectors) and the
@@ -58,6 +59,8 @@ normalized first; --penalty and --method override the model's penalty settings f
   --output NAME the output variable of the report (default: the first)
   --contents C  filtration, verification or both (default)
   -o OUT        write to OUT instead of standard output
+  --threads N   threads of the computation, 1 to 1024 (default: every core); any number gives the
+                same results
   --quiet       no progress bar
 
 Verification errors that cannot be computed (a model vector with no neighbour within reach of the
@@ -156,6 +159,7 @@ int run(std::span<const std::string> words)
     const CommandLine line(words, Options);
     line.RequirePositionals({"MODEL"});
     const ModelSettings settings = ModelSettings::FromCommandLine(line);
+    CliSession::UseThreads(line);
     const std::optional<long long> reportKind = line.Integer("--report", 1, 3);
     const int contents = line.Choice("--contents", {"filtration", "verification", "both"}).value_or(2);
     if (reportKind && line.Has("--json"))

@@ -25,12 +25,12 @@ namespace {
 constexpr OptionSpec Options[] = {
     {"--low", true},  {"--hi", true},  {"--precision", true}, {"--percent", true},
     {"--seed", true}, {"--json"},      ModelSettings::MethodOption, ModelSettings::NormalizationOption,
-    {"--quiet"},
+    CliSession::ThreadsOption, {"--quiet"},
 };
 
 constexpr const char* Help = R"(Usage: orvex-cli optimize MODEL [--low 0.01] [--hi 5] [--precision 0.01] [--percent 100]
          [--method static|dynamic|nearest] [--normalization regular|statistical] [--seed N]
-         [--json] [--quiet]
+         [--json] [--threads N] [--quiet]
 
 Searches the penalty coefficient between the lower and the upper bound that gives the smallest RMS
 verification error (leave-one-out) of the model, by golden-section search, as the program's penalty
@@ -53,6 +53,8 @@ normalized is normalized first.
                  (the coefficient evaluated last; null after result 1), evaluations, iterations
                  (iteration, lower, upper, result, as the program's iteration report shows them),
                  evaluated (penalty, rms, not_computed: the verification errors that were N/A)
+  --threads N    threads of the computation, 1 to 1024 (default: every core); any number gives the
+                 same results
   --quiet        no progress bar
 
 Text output: the seed, one line per iteration (iteration, lower bound, upper bound, coefficient
@@ -166,6 +168,7 @@ int run(std::span<const std::string> words)
     const std::optional<long long> givenSeed = line.Integer("--seed", 0, UINT32_MAX);
     const std::uint32_t seed = givenSeed ? static_cast<std::uint32_t>(*givenSeed) : seedFromTime();
     const ModelSettings settings = ModelSettings::FromCommandLine(line);
+    CliSession::UseThreads(line);
     const bool json = line.Has("--json");
 
     CliSession session(line.Has("--quiet"));

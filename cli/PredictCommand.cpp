@@ -30,12 +30,13 @@ constexpr OptionSpec Options[] = {
     ModelSettings::PenaltyOption,
     ModelSettings::MethodOption,
     ModelSettings::NormalizationOption,
+    CliSession::ThreadsOption,
     {"--quiet"},
 };
 
 constexpr const char* Help = R"(Usage: orvex-cli predict MODEL CASES [-o OUT] [--format table|prd] [--penalty P]
          [--method static|dynamic|nearest] [--normalization regular|statistical]
-         [--local-error off|signed|unsigned] [--quiet]
+         [--local-error off|signed|unsigned] [--threads N] [--quiet]
 
 Predicts the outputs of new cases with the model, as "Calculate prediction" in the program's
 prediction view. A model that is not normalized is normalized first, with its own method or the one
@@ -63,6 +64,8 @@ given; --penalty and --method override the model's penalty settings for this run
                averages absolute errors), computing the model's error distribution first when it
                holds none that fits these settings; off: no estimates. Without this option the
                model's own setting holds.
+  --threads N  threads of the computation, 1 to 1024 (default: every core); any number gives the
+               same results
   --quiet      no progress bar
 
 Some outputs that cannot be computed (the penalty coefficient is too small for cases far from all
@@ -114,6 +117,7 @@ int run(std::span<const std::string> words)
     const CommandLine line(words, Options);
     line.RequirePositionals({"MODEL", "CASES"});
     const ModelSettings settings = ModelSettings::FromCommandLine(line);
+    CliSession::UseThreads(line);
     const std::optional<int> localErrors = line.Choice("--local-error", {"off", "signed", "unsigned"});
     const bool predictionFile = line.Choice("--format", {"table", "prd"}).value_or(0) == 1;
     const std::optional<std::string> out = line.Text("-o");

@@ -37,6 +37,9 @@ inline constexpr const char* EstimationNotAvailable =
 inline constexpr const char* EstimationWithoutOutputs =
     "There are no output variables!\nThere must be at least one output variable!";
 inline constexpr const char* EstimationFailed = "Specified penalty coefficient is too small. \nIncrease the penalty coefficient!";
+// A prediction or error estimation whose work memory could not be had (EngineResult::OutOfMemory).
+inline constexpr const char* NotEnoughMemory =
+    "There is not enough memory for this computation!\nClose other programs or use a smaller model.";
 inline constexpr const char* EmptyBase = "The rows can be deleted only if the base is not empty!";
 inline constexpr const char* KeepTwoVariables =
     "At least two variables must be present in the model. You can not delete them all.";

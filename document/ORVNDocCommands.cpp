@@ -206,6 +206,8 @@ int ORVNDoc::Predict(const TView* view, NNPredictBase* set)
     HideProgress();
     if (result == EngineResult::NotAvailable)
         Warning(view, PredictionNotAvailable, TMsgIcon::Stop);
+    else if (result == EngineResult::OutOfMemory)
+        Error(view, NotEnoughMemory);
     else if (result != EngineResult::Success)
         Error(view, PredictionFailed);
     return result;
@@ -231,6 +233,9 @@ int ORVNDoc::EstimateErrors(const TView* view)
         break;
     case EngineResult::NoInputOrOutput:
         Error(view, EstimationWithoutOutputs);
+        break;
+    case EngineResult::OutOfMemory:
+        Error(view, NotEnoughMemory);
         break;
     default:
         Error(view, EstimationFailed);

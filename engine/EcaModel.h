@@ -3,6 +3,7 @@
 #include "KernelPlan.h"
 #include "LocalErrorModel.h"
 #include "Model.h"
+#include "ParallelKernel.h"
 #include "PenaltySearchReport.h"
 #include "PredictVector.h"
 
@@ -88,8 +89,14 @@ public:
     // nonzero entry of `excluded` (one per model vector, or none at all) leaves that vector's errors
     // missing; it still acts as a neighbour of the others. Answers EngineResult::Success,
     // NoInputOrOutput (nothing changed), KernelWidthZero (no estimate left: both error models empty and
-    // the switch off) or NotAvailable (some verification rows could not be computed).
-    int computeErrorDistribution(float p, std::span<const int> excluded, bool withFiltration);
+    // the switch off), NotAvailable (some verification rows could not be computed) or OutOfMemory (no
+    // estimate left). Runs on the threads and vector lanes of `options`; the results are those of
+    // computeErrorDistributionReference() to the last bit.
+    int computeErrorDistribution(float p, std::span<const int> excluded, bool withFiltration,
+                                 ParallelOptions options = {});
+    // The same, one model vector after the other on the calling thread: the plain form of the method,
+    // kept as the reference that the fast one is checked and measured against.
+    int computeErrorDistributionReference(float p, std::span<const int> excluded, bool withFiltration);
 
     // Golden-section search of the penalty coefficient between `lower` and `upper` that minimizes the
     // total RMS verification error, to `precision`. With 0 < `percent` < 100 only a random subset of that
@@ -97,14 +104,22 @@ public:
     // holding the verification errors of the coefficient evaluated last; the model's own penalty settings
     // are not changed. Fills `report`, when given, as the search goes on. Answers OptimumFound (`result`
     // holds it), EvaluationFailed, OptimumBelowLowerBound or OptimumAboveUpperBound (`result` holds the
-    // coefficient evaluated last).
+    // coefficient evaluated last). Each evaluation runs on the threads and vector lanes of `options`.
     int OptimizePenalty(double lower, double upper, double precision, int percent, double& result,
-                        std::mt19937& generator, PenaltySearchReport* report = nullptr);
+                        std::mt19937& generator, PenaltySearchReport* report = nullptr,
+                        ParallelOptions options = {});
 
 private:
-    // computeErrorDistribution(), also counting the evaluated model vectors whose verification error
-    // could not be computed.
-    int errorDistribution(float p, std::span<const int> excluded, bool withFiltration, int& unavailableRows);
+    // computeErrorDistribution() with `fast` options or the reference without, also counting the
+    // evaluated model vectors whose verification error could not be computed.
+    int errorDistribution(float p, std::span<const int> excluded, bool withFiltration, int& unavailableRows,
+                          const ParallelOptions* fast);
+    // The loops over the model vectors of both forms, after the error models got their rows of missing
+    // errors. `evaluated` lists the model vectors to compute, as indices into the plan's usable ones.
+    int referenceErrorRows(const KernelPlan& plan, std::span<const int> excluded, bool withFiltration,
+                           int& unavailableRows);
+    int fastErrorRows(const KernelPlan& plan, ParallelKernel& kernel, std::span<const int> evaluated,
+                      bool withFiltration, int& unavailableRows);
     // The errors of the usable model vector `self` (an index into the plan's usable rows) into its rows
     // of the two error models. Answers the result of its weights: Success, KernelWidthZero, or
     // NotAvailable when the verification row could not be computed.

@@ -5,38 +5,75 @@
 #include "KernelWeights.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
+#include <new>
+#include <optional>
 
-int EcaModel::computeErrorDistribution(float p, std::span<const int> excluded, bool withFiltration)
+int EcaModel::computeErrorDistribution(float p, std::span<const int> excluded, bool withFiltration,
+                                       ParallelOptions options)
 {
     int unavailableRows = 0;
-    return errorDistribution(p, excluded, withFiltration, unavailableRows);
+    return errorDistribution(p, excluded, withFiltration, unavailableRows, &options);
 }
 
-int EcaModel::errorDistribution(float p, std::span<const int> excluded, bool withFiltration, int& unavailableRows)
+int EcaModel::computeErrorDistributionReference(float p, std::span<const int> excluded, bool withFiltration)
+{
+    int unavailableRows = 0;
+    return errorDistribution(p, excluded, withFiltration, unavailableRows, nullptr);
+}
+
+int EcaModel::errorDistribution(float p, std::span<const int> excluded, bool withFiltration, int& unavailableRows,
+                                const ParallelOptions* fast)
 {
     unavailableRows = 0;
     const KernelPlan plan = makePlan(p, false);
     if (!plan.hasInputsAndOutputs())
         return EngineResult::NoInputOrOutput;
-    KernelWeights work(plan);
 
-    const int outputs = static_cast<int>(plan.outputs.size());
-    const std::vector<Parameter*> outputVariables = outputDescriptors();
-    std::vector<int> positionMap(static_cast<std::size_t>(variableCount()), 0);
-    for (int l = 0; l < outputs; ++l)
-        positionMap[static_cast<std::size_t>(plan.outputs[static_cast<std::size_t>(l)])] = l + 1;
-    for (LocalErrorModel* errors : {&verificationErrors_, &filtrationErrors_}) {
-        errors->clear();
-        errors->attachVariables(outputVariables);
-        errors->setPositionMap(positionMap);
-        // Rows of missing errors to start with: empty and excluded model vectors keep them.
-        errors->vectors().reserve(vectorCount());
-        for (int k = 0; k < vectorCount(); ++k)
-            errors->appendRow(std::make_unique<ModelVector>(outputs, outputs));
+    std::optional<ParallelKernel> kernel;
+    std::vector<int> evaluated;
+    try {
+        if (fast) {
+            // The usable model vectors whose errors are wanted; excluded ones still act as neighbours.
+            for (int i = 0; i < plan.usableCount(); ++i) {
+                const auto k = static_cast<std::size_t>(plan.rowPositions[static_cast<std::size_t>(i)]);
+                if (k >= excluded.size() || excluded[k] == 0)
+                    evaluated.push_back(i);
+            }
+            kernel.emplace(plan, static_cast<int>(evaluated.size()), *fast);
+        }
+
+        const int outputs = static_cast<int>(plan.outputs.size());
+        const std::vector<Parameter*> outputVariables = outputDescriptors();
+        std::vector<int> positionMap(static_cast<std::size_t>(variableCount()), 0);
+        for (int l = 0; l < outputs; ++l)
+            positionMap[static_cast<std::size_t>(plan.outputs[static_cast<std::size_t>(l)])] = l + 1;
+        for (LocalErrorModel* errors : {&verificationErrors_, &filtrationErrors_}) {
+            errors->clear();
+            errors->attachVariables(outputVariables);
+            errors->setPositionMap(positionMap);
+            // Rows of missing errors to start with: empty and excluded model vectors keep them.
+            errors->vectors().reserve(vectorCount());
+            for (int k = 0; k < vectorCount(); ++k)
+                errors->appendRow(std::make_unique<ModelVector>(outputs, outputs));
+        }
+    } catch (const std::bad_alloc&) {
+        clearLocalErrors();
+        return EngineResult::OutOfMemory;
     }
 
-    // Each model vector's rows depend only on the model: the loop may visit them in any order.
+    const int result = kernel ? fastErrorRows(plan, *kernel, evaluated, withFiltration, unavailableRows)
+                              : referenceErrorRows(plan, excluded, withFiltration, unavailableRows);
+    if (result == EngineResult::KernelWidthZero)
+        clearLocalErrors();
+    return result;
+}
+
+int EcaModel::referenceErrorRows(const KernelPlan& plan, std::span<const int> excluded, bool withFiltration,
+                                 int& unavailableRows)
+{
+    KernelWeights work(plan);
     int result = EngineResult::Success;
     int counter = 0;
     int self = 0;  // position of model vector k among the usable ones
@@ -50,16 +87,63 @@ int EcaModel::errorDistribution(float p, std::span<const int> excluded, bool wit
             continue;
         const int code = computeErrorRows(plan, work, current, withFiltration, filtrationErrors_.vector(k),
                                           verificationErrors_.vector(k));
-        if (code == EngineResult::KernelWidthZero) {
-            clearLocalErrors();
+        if (code == EngineResult::KernelWidthZero)
             return code;
-        }
         if (code == EngineResult::NotAvailable) {
             result = code;
             ++unavailableRows;
         }
     }
     return result;
+}
+
+int EcaModel::fastErrorRows(const KernelPlan& plan, ParallelKernel& kernel, std::span<const int> evaluated,
+                            bool withFiltration, int& unavailableRows)
+{
+    const std::size_t outputs = plan.outputs.size();
+    const auto count = static_cast<int>(evaluated.size());
+    std::atomic<int> unavailable{0};
+    std::atomic<bool> widthZero{false};
+    int counter = 0;
+    kernel.run(
+        count, true, withFiltration,
+        [&](int task, int& self) {
+            self = evaluated[static_cast<std::size_t>(task)];
+            return plan.rows[static_cast<std::size_t>(self)];
+        },
+        [&](int task, const LaneGroup& group, int lane) {
+            const int code = group.codes[lane];
+            if (code == LaneWidthZero) {
+                widthZero.store(true);
+                return false;
+            }
+            if (code == LaneNoWeight) {
+                unavailable.fetch_add(1);
+                return true;
+            }
+            const int self = evaluated[static_cast<std::size_t>(task)];
+            const int k = plan.rowPositions[static_cast<std::size_t>(self)];
+            float* filtration = filtrationErrors_.vector(k).data();
+            float* verification = verificationErrors_.vector(k).data();
+            for (std::size_t l = 0; l < outputs; ++l) {
+                const int at = kernel.at(static_cast<int>(l), lane);
+                if (withFiltration)
+                    filtration[l] = group.first[at];
+                if (code == LaneDone)
+                    verification[l] = group.second[at];
+            }
+            if (code == LaneNoNeighbour)
+                unavailable.fetch_add(1);
+            return true;
+        },
+        [&](int done) {
+            if (done > 0)
+                reportProgress(done - 1, count, 100.0, counter);
+        });
+    if (widthZero.load())
+        return EngineResult::KernelWidthZero;
+    unavailableRows = unavailable.load();
+    return unavailableRows > 0 ? EngineResult::NotAvailable : EngineResult::Success;
 }
 
 namespace {

@@ -43,7 +43,7 @@ std::vector<int> EcaModel::drawSubset(int percent, std::mt19937& generator) cons
 }
 
 int EcaModel::OptimizePenalty(double lower, double upper, double precision, int percent, double& result,
-                              std::mt19937& generator, PenaltySearchReport* report)
+                              std::mt19937& generator, PenaltySearchReport* report, ParallelOptions options)
 {
     localErrorSwitch_ = 1;
     double a = lower;
@@ -53,7 +53,7 @@ int EcaModel::OptimizePenalty(double lower, double upper, double precision, int 
     // The total RMS verification error at `coefficient` into `rms`; false when the computation failed.
     const auto evaluate = [&](double coefficient, double& rms) {
         int unavailableRows = 0;
-        const int code = errorDistribution(static_cast<float>(coefficient), mask, false, unavailableRows);
+        const int code = errorDistribution(static_cast<float>(coefficient), mask, false, unavailableRows, &options);
         if (code != EngineResult::Success && code != EngineResult::NotAvailable)
             return false;
         rms = verificationErrors_.totalRms();

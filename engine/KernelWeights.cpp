@@ -2,6 +2,7 @@
 
 #include "EcaModel.h"
 #include "EngineResult.h"
+#include "KernelExp.h"
 
 #include <cmath>
 
@@ -45,7 +46,7 @@ int KernelWeights::compute(const float* x)
     if (width_ == 0)
         return EngineResult::KernelWidthZero;
     for (std::size_t i = 0; i < rows; ++i) {
-        weights_[i] = std::exp(-distances_[i] / width_);
+        weights_[i] = KernelExp::exp(-distances_[i] / width_);
         total_ += weights_[i];
     }
     return total_ == 0 ? EngineResult::NotAvailable : EngineResult::Success;

@@ -5,6 +5,10 @@
 #include "KernelWeights.h"
 #include "MissingValue.h"
 
+#include <algorithm>
+#include <new>
+#include <optional>
+
 NNPredictBase::NNPredictBase(EcaModel* model) : model_(model) {}
 
 void NNPredictBase::clearAll()
@@ -113,7 +117,7 @@ bool NNPredictBase::withoutInputValues(std::span<const int> inputPositions) cons
     return true;
 }
 
-int NNPredictBase::runPrediction(float p)
+int NNPredictBase::runPredictionReference(float p)
 {
     const KernelPlan plan = model_->makePlan(p, model_->localErrorsAvailable());
     if (!plan.hasInputsAndOutputs())
@@ -140,4 +144,76 @@ int NNPredictBase::runPrediction(float p)
             result = code;
     }
     return result;
+}
+
+int NNPredictBase::runPrediction(float p, ParallelOptions options)
+{
+    const KernelPlan plan = model_->makePlan(p, model_->localErrorsAvailable());
+    if (!plan.hasInputsAndOutputs())
+        return EngineResult::NoInputOrOutput;
+    const auto outputs = plan.outputs.size();
+    // Per case its outputs and, with local errors, its two estimates, until the run is over: a run that
+    // stops at a kernel width of 0 must leave that row and those after it as they were.
+    const std::size_t stride = plan.localErrors ? 3 * outputs : outputs;
+    std::optional<ParallelKernel> kernel;
+    std::vector<int> cases;
+    std::vector<int> codes;
+    std::vector<float> results;
+    try {
+        for (int r = 0; r < rowCount(); ++r)
+            if (!vectors_[r].hasNoInputValue(plan.inputs))
+                cases.push_back(r);
+        kernel.emplace(plan, static_cast<int>(cases.size()), options);
+        codes.assign(cases.size(), LaneWidthZero);
+        results.resize(cases.size() * stride);
+        if (plan.localErrors)
+            prepareErrorRows(static_cast<int>(outputs));
+    } catch (const std::bad_alloc&) {
+        return EngineResult::OutOfMemory;
+    }
+
+    const int rows = rowCount();
+    const int skipped = rows - static_cast<int>(cases.size());
+    int counter = 0;
+    kernel->run(
+        static_cast<int>(cases.size()), false, false,
+        [&](int task, int&) -> const float* { return vectors_[cases[static_cast<std::size_t>(task)]].data(); },
+        [&](int task, const LaneGroup& group, int lane) {
+            const int code = group.codes[lane];
+            codes[static_cast<std::size_t>(task)] = code;
+            float* result = results.data() + static_cast<std::size_t>(task) * stride;
+            for (std::size_t l = 0; l < outputs; ++l) {
+                const int at = kernel->at(static_cast<int>(l), lane);
+                result[l] = group.first[at];
+                if (plan.localErrors) {
+                    result[outputs + l] = group.second[at];
+                    result[2 * outputs + l] = group.third[at];
+                }
+            }
+            return code != LaneWidthZero;
+        },
+        [&](int done) {
+            if (skipped + done > 0)
+                model_->reportProgress(skipped + done - 1, rows, 100.0, counter);
+        });
+
+    int outcome = EngineResult::Success;
+    for (std::size_t task = 0; task < cases.size(); ++task) {
+        const int code = codes[task];
+        if (code == LaneWidthZero)
+            return EngineResult::KernelWidthZero;
+        PredictVector& row = vectors_[cases[task]];
+        const bool available = code == LaneDone;
+        if (!available)
+            outcome = EngineResult::NotAvailable;
+        const float* result = results.data() + task * stride;
+        for (std::size_t l = 0; l < outputs; ++l) {
+            row[plan.outputs[l]] = available ? result[l] : MISSING_VALUE;
+            if (plan.localErrors) {
+                row.filtrationErrors()[static_cast<int>(l)] = available ? result[outputs + l] : MISSING_VALUE;
+                row.verificationErrors()[static_cast<int>(l)] = available ? result[2 * outputs + l] : MISSING_VALUE;
+            }
+        }
+    }
+    return outcome;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ParallelKernel.h"
 #include "PredictVector.h"
 #include "Table.h"
 
@@ -62,8 +63,13 @@ public:
     // own); the rows must be normalized. When the model holds a local error estimate, every row gets its
     // two error rows. Answers EngineResult::Success, NoInputOrOutput (nothing changed), KernelWidthZero
     // (the run stopped at that row: the rows before it hold their new results, it and the rows after keep
-    // their old values) or NotAvailable (some rows got missing outputs).
-    int runPrediction(float p);
+    // their old values), NotAvailable (some rows got missing outputs) or OutOfMemory (nothing changed).
+    // Runs on the threads and vector lanes of `options`; the results are those of runPredictionReference()
+    // to the last bit.
+    int runPrediction(float p, ParallelOptions options = {});
+    // The same, one row after the other on the calling thread: the plain form of the method, kept as
+    // the reference that the fast one is checked and measured against.
+    int runPredictionReference(float p);
 
     bool isNormalized() const { return normalized_ != 0; }
     int loadError() const { return loadError_; }

@@ -342,6 +342,29 @@ struct ExitCase {
     std::string message;  // a part of standard error
 };
 
+// The engine splits the work among threads, but every result is computed the same way whatever their
+// number: the output does not change by a character.
+TEST(CliThreads, AnyNumberOfThreadsGivesTheSameOutput)
+{
+    const std::vector<std::vector<std::string>> commands = {
+        {"predict", Example("friedman.orv"), Example("friedman-new.PRD"), "--local-error", "unsigned"},
+        {"errors", Example("friedman.orv"), "--json"},
+        {"optimize", Example("friedman.orv"), "--json", "--seed", "5", "--percent", "60"},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        std::string first;
+        for (const char* threads : {"1", "2", "5"}) {
+            std::vector<std::string> arguments = command;
+            arguments.insert(arguments.end(), {"--threads", threads, "--quiet"});
+            const ProcessResult run = Cli(arguments);
+            ASSERT_EQ(run.exitCode, 0) << command[0] << " " << threads << ": " << run.err;
+            if (first.empty())
+                first = run.out;
+            EXPECT_EQ(run.out, first) << command[0] << " with " << threads << " threads";
+        }
+    }
+}
+
 TEST(CliExitCodes, EveryCodeWithItsMessage)
 {
     TempDir folder;
@@ -366,6 +389,7 @@ TEST(CliExitCodes, EveryCodeWithItsMessage)
         {{"optimize", xor_, "--percent", "101"}, 1, "--percent must be a whole number from 1 to 100, not '101'"},
         {{"optimize", xor_, "--seed", "-1"}, 1, "--seed must be a whole number from 0 to 4294967295"},
         {{"optimize", xor_, "--low", "1", "--low", "2"}, 1, "--low is given twice"},
+        {{"errors", xor_, "--threads", "0"}, 1, "--threads must be a whole number from 1 to 1024, not '0'"},
         {{"errors", xor_, "--output", "A xor B"}, 1, "--output belongs to --report"},
         {{"errors", xor_, "--report", "2", "--output", "A"}, 1, "no output variable of that name (its outputs: A xor B)"},
         {{"normalize", xor_, "-o", "out.csv"}, 1, "Data can be saved in CSV format only when model vectors are not normalized!"},

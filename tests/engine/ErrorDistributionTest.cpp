@@ -168,14 +168,15 @@ TEST(ErrorDistribution, TinyNeighbourWeightsDoNotCancel)
     }
 }
 
-TEST(ErrorDistribution, ProgressIsReportedPerModelVector)
+// The sequential form reports every model vector; the fast one reports as groups of them finish.
+TEST(ErrorDistribution, ReferenceReportsProgressPerModelVector)
 {
     static std::vector<int> reported;
     reported.clear();
     EcaModel model;
     fillNormalized(model, {In, Out}, {{0, 1}, {M, M}, {1, 3}, {2, 3}}, EcaModel::Static, 1);
     model.setProgressCallback([](int percent, void*) { reported.push_back(percent); }, nullptr);
-    ASSERT_EQ(model.computeErrorDistribution(0, {}, true), EngineResult::Success);
+    ASSERT_EQ(model.computeErrorDistributionReference(0, {}, true), EngineResult::Success);
     EXPECT_THAT(reported, ElementsAre(25, 50, 75, 100));
 }
 

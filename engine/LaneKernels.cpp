@@ -1,0 +1,28 @@
+#include "LaneKernels.h"
+
+// One table for each compilation of LaneKernelsIsa.cpp.
+extern const LaneKernels laneKernelsGeneric;
+#if ORVEX_WIDE_LANES
+extern const LaneKernels laneKernelsAvx2;
+extern const LaneKernels laneKernelsAvx512;
+#endif
+
+std::vector<const LaneKernels*> LaneKernels::available()
+{
+    std::vector<const LaneKernels*> kernels;
+#if ORVEX_WIDE_LANES
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f"))
+        kernels.push_back(&laneKernelsAvx512);
+    if (__builtin_cpu_supports("avx2"))
+        kernels.push_back(&laneKernelsAvx2);
+#endif
+    kernels.push_back(&laneKernelsGeneric);
+    return kernels;
+}
+
+const LaneKernels& LaneKernels::widest()
+{
+    static const LaneKernels* const kernels = available().front();
+    return *kernels;
+}

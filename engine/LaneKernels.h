@@ -1,0 +1,63 @@
+#pragma once
+
+#include <vector>
+
+// The vector kernels of the fast engine: a group of cases, one per lane, predicted from every usable
+// model vector. The kernels exist once for each instruction set (plain x86-64, AVX2, AVX-512); the
+// program picks the widest the processor runs. A lane does exactly what the sequential engine does for
+// one row, in the same order and with the same roundings, so the results do not depend on the width.
+//
+// Plain structs and function pointers only: the kernels are compiled for one instruction set each, and
+// nothing inline may be shared between them and the rest of the program.
+
+// The usable model vectors, packed row after row.
+struct LaneModel {
+    int vectors = 0;
+    int inputs = 0;
+    int outputs = 0;
+    const float* input = nullptr;              // vectors x inputs
+    const unsigned char* discrete = nullptr;   // per input: nonzero for a discrete variable
+    const float* output = nullptr;             // vectors x outputs
+    // With local error estimates: the errors of every model vector (absolute values for the unsigned
+    // estimate), vectors x outputs each; null without.
+    const float* filtrationErrors = nullptr;
+    const float* verificationErrors = nullptr;
+    double penalty = 0;
+    // How the kernel width follows from the penalty coefficient p: p itself, from the spread of the
+    // distances, or from the nearest non-zero distance.
+    enum Width : int { Static, Dynamic, NearestNeighbour };
+    Width width = Static;
+};
+
+// What happened to a lane.
+enum LaneCode : int {
+    LaneDone,         // all results computed
+    LaneWidthZero,    // the kernel width is 0: nothing computed
+    LaneNoWeight,     // all weights 0: nothing computed
+    LaneNoNeighbour,  // error rows: the verification row could not be computed (the filtration row was)
+};
+
+// One group of `lanes` cases. Results are output-major: output o of lane l at [o * lanes + l].
+struct LaneGroup {
+    const float* caseInputs = nullptr;  // inputs x lanes: input j of lane l at [j * lanes + l]
+    const int* self = nullptr;          // error rows: each lane's own model vector (an index into the usable ones)
+    bool withFiltration = false;        // error rows: compute the filtration rows too
+    double* work = nullptr;             // vectors x lanes
+    int* codes = nullptr;               // per lane: a LaneCode
+    // Prediction: the outputs, the filtration-based and the verification-based estimates (without
+    // local errors only the first). Error rows: the filtration and the verification errors.
+    float* first = nullptr;
+    float* second = nullptr;
+    float* third = nullptr;
+};
+
+struct LaneKernels {
+    const char* name;
+    int lanes;
+    void (*predict)(const LaneModel& model, const LaneGroup& group);
+    void (*errorRows)(const LaneModel& model, const LaneGroup& group);
+
+    // The kernels this processor runs, the widest first.
+    static std::vector<const LaneKernels*> available();
+    static const LaneKernels& widest();
+};

@@ -1,0 +1,362 @@
+// The lane kernels for one instruction set. CMake compiles this file once per set, with ORVEX_LANES
+// (doubles in a vector register) and ORVEX_LANE_KERNELS (the name of the table it defines). Each lane
+// repeats what KernelWeights and the sequential loops do for one row, operation for operation: the
+// same float differences and double sums in the same order, the same divisions and the same
+// exponential. Everything here has internal linkage, so that no code compiled for a wider instruction
+// set can be picked by the linker for the rest of the program.
+#include "KernelExp.h"
+#include "LaneKernels.h"
+
+#if defined(__AVX2__)
+#include <immintrin.h>
+#endif
+
+// The kernels' small helpers must melt into the loops: a call per model vector would cost as much as
+// the arithmetic.
+#define LANE_INLINE inline __attribute__((always_inline))
+
+namespace {
+
+constexpr int Lanes = ORVEX_LANES;
+typedef double VD __attribute__((vector_size(8 * Lanes)));
+typedef float VF __attribute__((vector_size(4 * Lanes)));
+typedef long long VM __attribute__((vector_size(8 * Lanes)));  // masks of double comparisons
+typedef int VI __attribute__((vector_size(4 * Lanes)));        // ints, and masks of float comparisons
+typedef unsigned long long VU __attribute__((vector_size(8 * Lanes)));
+
+template <class V, class T>
+LANE_INLINE V load(const T* from)
+{
+    V v;
+    __builtin_memcpy(&v, from, sizeof v);
+    return v;
+}
+
+template <class V, class T>
+LANE_INLINE void store(T* to, V v)
+{
+    __builtin_memcpy(to, &v, sizeof v);
+}
+
+LANE_INLINE bool any(VM mask)
+{
+#if defined(__AVX512F__)
+    const __m512i bits = __builtin_bit_cast(__m512i, mask);
+    return _mm512_test_epi64_mask(bits, bits) != 0;
+#elif defined(__AVX2__)
+    return _mm256_movemask_pd(__builtin_bit_cast(__m256d, mask)) != 0;
+#else
+    for (int l = 0; l < Lanes; ++l)
+        if (mask[l])
+            return true;
+    return false;
+#endif
+}
+
+// The table entries of every lane, head and tail; j holds each lane's index.
+LANE_INLINE void lookup(VU j, VD& head, VD& tail)
+{
+    const VU at = j + j;
+    // The masked gathers, with every lane on, because the plain ones start from an undefined register.
+#if defined(__AVX512F__)
+    const __m512i index = __builtin_bit_cast(__m512i, at);
+    const __m512d none = _mm512_setzero_pd();
+    head = __builtin_bit_cast(VD, _mm512_mask_i64gather_pd(none, 0xFF, index, KernelExp::Table, 8));
+    tail = __builtin_bit_cast(VD, _mm512_mask_i64gather_pd(none, 0xFF, index, KernelExp::Table + 1, 8));
+#elif defined(__AVX2__)
+    const __m256i index = __builtin_bit_cast(__m256i, at);
+    const __m256d none = _mm256_setzero_pd();
+    const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    head = __builtin_bit_cast(VD, _mm256_mask_i64gather_pd(none, KernelExp::Table, index, all, 8));
+    tail = __builtin_bit_cast(VD, _mm256_mask_i64gather_pd(none, KernelExp::Table + 1, index, all, 8));
+#else
+    for (int l = 0; l < Lanes; ++l) {
+        head[l] = KernelExp::Table[at[l]];
+        tail[l] = KernelExp::Table[at[l] + 1];
+    }
+#endif
+}
+
+// KernelExp::exp of every lane: the short path on all lanes at once, 0 where it underflows, and the
+// scalar routine itself for the rare lanes that need its careful path.
+LANE_INLINE VD exp(VD x)
+{
+    VD y = KernelExp::shortPath<VD, VU>(x, [](VU j, VD& head, VD& tail) { lookup(j, head, tail); });
+    const VM zero = x < KernelExp::ZeroBelow;
+    y = zero ? VD{} : y;
+    const VM careful = ~(((x > -KernelExp::FastLimit) & (x < KernelExp::FastLimit)) | zero);
+    if (any(careful))
+        for (int l = 0; l < Lanes; ++l)
+            if (careful[l])
+                y[l] = KernelExp::exp(x[l]);
+    return y;
+}
+
+// The float values of every lane as doubles (exact).
+LANE_INLINE VD widen(VF v)
+{
+#if defined(__AVX512F__)
+    // The masked form, with every lane on, because the plain one starts from an undefined register.
+    return __builtin_bit_cast(VD, _mm512_mask_cvtps_pd(_mm512_setzero_pd(), 0xFF, __builtin_bit_cast(__m256, v)));
+#elif defined(__AVX2__)
+    return __builtin_bit_cast(VD, _mm256_cvtps_pd(__builtin_bit_cast(__m128, v)));
+#else
+    return __builtin_convertvector(v, VD);
+#endif
+}
+
+// The doubles of every lane rounded to floats.
+LANE_INLINE VF narrow(VD v)
+{
+#if defined(__AVX512F__)
+    // The masked form, with every lane on, because the plain one starts from an undefined register.
+    return __builtin_bit_cast(VF, _mm512_mask_cvtpd_ps(_mm256_setzero_ps(), 0xFF, __builtin_bit_cast(__m512d, v)));
+#elif defined(__AVX2__)
+    return __builtin_bit_cast(VF, _mm256_cvtpd_ps(__builtin_bit_cast(__m256d, v)));
+#else
+    return __builtin_convertvector(v, VF);
+#endif
+}
+
+// float(w / denominator) of every lane, as the sequential code rounds it: the double quotient, then
+// the float. A division per model vector would cost more than all the rest, so this multiplies by
+// `inverse`, 1 / denominator rounded once per group. The product lies within two double ulps of the
+// rounded quotient; when the doubles three ulps below and above it round to the same float, so does
+// the quotient, rounding being monotonic. Only when they do not (the quotient is that close to a
+// midpoint between two floats, a rare case) or when w is not a finite number, it divides.
+LANE_INLINE VF ratio(VD w, VD inverse, VD denominator)
+{
+    // w is never negative, so neither is q: its bits count its ulps from 0 (kept from going below).
+    const VM bits = __builtin_bit_cast(VM, w * inverse);
+    const VF below = narrow(__builtin_bit_cast(VD, bits < 3 ? VM{} : bits - 3));
+    const VF above = narrow(__builtin_bit_cast(VD, bits + 3));
+    if (any(~__builtin_convertvector(below == above, VM)))
+        return narrow(w / denominator);
+    return below;
+}
+
+struct Weights {
+    VD total;
+    VD others;     // total without each lane's own model vector (error rows)
+    VM widthZero;
+};
+
+// The squared distance of every lane's case from the model vector `row`.
+template <bool AnyDiscrete>
+LANE_INLINE VD distance(const LaneModel& model, const float* caseInputs, const float* row, double discreteDistance)
+{
+    VD sum = VD{};
+    for (int j = 0; j < model.inputs; ++j) {
+        VD term = widen(row[j] - load<VF>(caseInputs + j * Lanes));
+        if (AnyDiscrete && model.discrete[j])
+            term = term != 0 ? VD{} + discreteDistance : VD{};
+        sum = sum + term * term;
+    }
+    return sum;
+}
+
+// Adds the weight w of model vector i to the totals; `others` leaves out each lane's own vector.
+template <bool WithSelf>
+LANE_INLINE void addWeight(VD w, int i, VM self, VD& total, VD& others)
+{
+    total = total + w;
+    if (WithSelf)
+        others = self == i ? others : others + w;
+}
+
+// Distances from every usable model vector to each lane's case, the kernel widths, the weights (into
+// group.work) and their totals.
+template <bool AnyDiscrete, bool WithSelf>
+Weights weighWith(const LaneModel& model, const LaneGroup& group)
+{
+    const int vectors = model.vectors;
+    const double p = model.penalty;
+    const double discreteDistance = 100.0 * p;
+    double* const work = group.work;
+    VM self = VM{} - 1;
+    if (WithSelf)
+        for (int l = 0; l < Lanes; ++l)
+            self[l] = group.self[l];
+    VD total = VD{};
+    VD others = VD{};
+
+    if (model.width == LaneModel::Static) {
+        // The width is p: each weight follows at once from its distance.
+        if (p == 0)
+            return {total, others, VM{} - 1};
+        for (int i = 0; i < vectors; ++i) {
+            const VD d = distance<AnyDiscrete>(model, group.caseInputs, model.input + static_cast<long>(i) * model.inputs,
+                                               discreteDistance);
+            const VD w = exp(-d / p);
+            store(work + i * Lanes, w);
+            addWeight<WithSelf>(w, i, self, total, others);
+        }
+        return {total, others, VM{}};
+    }
+
+    VD nearest = VD{} + 1000.0 * p;
+    VD distanceSum = VD{};
+    for (int i = 0; i < vectors; ++i) {
+        const VD d = distance<AnyDiscrete>(model, group.caseInputs, model.input + static_cast<long>(i) * model.inputs,
+                                           discreteDistance);
+        store(work + i * Lanes, d);
+        nearest = (d > 0) & (d < nearest) ? d : nearest;
+        distanceSum = distanceSum + d;
+    }
+    VD width;
+    if (model.width == LaneModel::Dynamic) {
+        width = vectors < 2 ? VD{} : distanceSum * (2.0 * p * p / (vectors - 1));
+    } else {
+        for (int l = 0; l < Lanes; ++l)
+            width[l] = p * __builtin_sqrt(nearest[l]);
+    }
+    const VM widthZero = width == 0;
+    if (!any(~widthZero))
+        return {total, others, widthZero};
+    for (int i = 0; i < vectors; ++i) {
+        const VD w = exp(-load<VD>(work + i * Lanes) / width);
+        store(work + i * Lanes, w);
+        addWeight<WithSelf>(w, i, self, total, others);
+    }
+    return {total, others, widthZero};
+}
+
+template <bool WithSelf>
+Weights weigh(const LaneModel& model, const LaneGroup& group)
+{
+    bool anyDiscrete = false;
+    for (int j = 0; j < model.inputs; ++j)
+        anyDiscrete = anyDiscrete || model.discrete[j] != 0;
+    return anyDiscrete ? weighWith<true, WithSelf>(model, group) : weighWith<false, WithSelf>(model, group);
+}
+
+// The outputs `first` to `first + K - 1` of every lane's prediction and, with `Errors`, of its local
+// error estimates: sums of float(weight / total) times the model vectors' values, in model order.
+template <int K, bool Errors>
+void predictOutputs(const LaneModel& model, const LaneGroup& group, VD total, int first)
+{
+    const VD inverse = 1.0 / total;
+    VF outputs[K] = {};
+    VF filtration[K] = {};
+    VF verification[K] = {};
+    for (int i = 0; i < model.vectors; ++i) {
+        const VF f = ratio(load<VD>(group.work + i * Lanes), inverse, total);
+        const long at = static_cast<long>(i) * model.outputs + first;
+        for (int k = 0; k < K; ++k)
+            outputs[k] = outputs[k] + f * model.output[at + k];
+        if (Errors)
+            for (int k = 0; k < K; ++k) {
+                filtration[k] = filtration[k] + f * model.filtrationErrors[at + k];
+                verification[k] = verification[k] + f * model.verificationErrors[at + k];
+            }
+    }
+    for (int k = 0; k < K; ++k) {
+        store(group.first + (first + k) * Lanes, outputs[k]);
+        if (Errors) {
+            store(group.second + (first + k) * Lanes, filtration[k]);
+            store(group.third + (first + k) * Lanes, verification[k]);
+        }
+    }
+}
+
+// The errors `first` to `first + K - 1` of every lane's model vector: the filtration error (all model
+// vectors, weights over the total) with `Filtration`, and the verification error (the others, weights
+// over their own total), each minus the vector's own output.
+template <int K, bool Filtration>
+void errorOutputs(const LaneModel& model, const LaneGroup& group, const Weights& weights, int first)
+{
+    VI self;
+    for (int l = 0; l < Lanes; ++l)
+        self[l] = group.self[l];
+    const VD inverseTotal = 1.0 / weights.total;
+    const VD inverseOthers = 1.0 / weights.others;
+    VF filtration[K] = {};
+    VF verification[K] = {};
+    for (int i = 0; i < model.vectors; ++i) {
+        const VD w = load<VD>(group.work + i * Lanes);
+        const long at = static_cast<long>(i) * model.outputs + first;
+        if (Filtration) {
+            const VF f = ratio(w, inverseTotal, weights.total);
+            for (int k = 0; k < K; ++k)
+                filtration[k] = filtration[k] + f * model.output[at + k];
+        }
+        const VF g = ratio(w, inverseOthers, weights.others);
+        const VI isSelf = self == i;
+        for (int k = 0; k < K; ++k)
+            verification[k] = isSelf ? verification[k] : verification[k] + g * model.output[at + k];
+    }
+    for (int k = 0; k < K; ++k) {
+        VF own;
+        for (int l = 0; l < Lanes; ++l)
+            own[l] = model.output[static_cast<long>(group.self[l]) * model.outputs + first + k];
+        if (Filtration)
+            store(group.first + (first + k) * Lanes, filtration[k] - own);
+        store(group.second + (first + k) * Lanes, verification[k] - own);
+    }
+}
+
+// Runs `chunk.template operator()<K>(first)` over the outputs, four at a time, so that the sums of a
+// chunk stay in registers.
+template <class Chunk>
+void byChunks(int outputs, Chunk chunk)
+{
+    for (int first = 0; first < outputs;) {
+        switch (outputs - first) {
+        case 1:
+            chunk.template operator()<1>(first);
+            return;
+        case 2:
+            chunk.template operator()<2>(first);
+            return;
+        case 3:
+            chunk.template operator()<3>(first);
+            return;
+        default:
+            chunk.template operator()<4>(first);
+            first += 4;
+        }
+    }
+}
+
+void setCodes(const LaneGroup& group, const Weights& weights, bool withNeighbours)
+{
+    for (int l = 0; l < Lanes; ++l) {
+        if (weights.widthZero[l])
+            group.codes[l] = LaneWidthZero;
+        else if (weights.total[l] == 0)
+            group.codes[l] = LaneNoWeight;
+        else if (withNeighbours && weights.others[l] == 0)
+            group.codes[l] = LaneNoNeighbour;
+        else
+            group.codes[l] = LaneDone;
+    }
+}
+
+void predict(const LaneModel& model, const LaneGroup& group)
+{
+    const Weights weights = weigh<false>(model, group);
+    setCodes(group, weights, false);
+    if (!any(~weights.widthZero))
+        return;
+    if (model.filtrationErrors)
+        byChunks(model.outputs, [&]<int K>(int first) { predictOutputs<K, true>(model, group, weights.total, first); });
+    else
+        byChunks(model.outputs, [&]<int K>(int first) { predictOutputs<K, false>(model, group, weights.total, first); });
+}
+
+void errorRows(const LaneModel& model, const LaneGroup& group)
+{
+    const Weights weights = weigh<true>(model, group);
+    setCodes(group, weights, true);
+    if (!any(~weights.widthZero))
+        return;
+    if (group.withFiltration)
+        byChunks(model.outputs, [&]<int K>(int first) { errorOutputs<K, true>(model, group, weights, first); });
+    else
+        byChunks(model.outputs, [&]<int K>(int first) { errorOutputs<K, false>(model, group, weights, first); });
+}
+
+}  // namespace
+
+extern const LaneKernels ORVEX_LANE_KERNELS;
+const LaneKernels ORVEX_LANE_KERNELS = {ORVEX_LANE_NAME, Lanes, predict, errorRows};

@@ -1,0 +1,265 @@
+// The fast engine (threads and vector lanes) against the sequential reference: the same numbers to the
+// last bit, whatever the thread count and the vector width.
+#include "TestModels.h"
+
+#include "engine/EngineResult.h"
+#include "engine/KernelExp.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <thread>
+
+using namespace testmodels;
+
+namespace {
+
+std::int64_t ulpsApart(double a, double b)
+{
+    const auto ia = std::bit_cast<std::int64_t>(a);
+    const auto ib = std::bit_cast<std::int64_t>(b);
+    return ia > ib ? ia - ib : ib - ia;
+}
+
+// Floats compared by their bits, so that missing values and NaN count too.
+bool sameBits(std::span<const float> a, std::span<const float> b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::bit_cast<std::uint32_t>(a[i]) != std::bit_cast<std::uint32_t>(b[i]))
+            return false;
+    return true;
+}
+
+struct Shape {
+    const char* name;
+    int method;
+    double penalty;
+    // Every model vector has the same inputs (the model is taken as normalized as it stands), and one
+    // case sits right there: with the dynamic method its kernel width is 0 and the prediction stops.
+    bool flat = false;
+};
+
+const Shape Shapes[] = {
+    {"static", EcaModel::Static, 0.15},
+    {"static, tiny coefficient (N/A rows)", EcaModel::Static, 0.00005},
+    {"dynamic", EcaModel::Dynamic, 0.3},
+    {"nearest neighbour", EcaModel::NearestNeighbour, 0.5},
+    {"nearest neighbour, tiny coefficient", EcaModel::NearestNeighbour, 0.002},
+    {"dynamic, flat model", EcaModel::Dynamic, 0.3, true},
+};
+
+constexpr int Vectors = 90;
+constexpr int Cases = 70;
+constexpr int FlatCase = 41;
+
+// Inputs with a discrete one among them, an excluded variable and two outputs; a few missing values
+// and empty model vectors.
+void makeModel(EcaModel& model, const Shape& shape, unsigned seed)
+{
+    std::mt19937 generator(seed);
+    std::uniform_real_distribution<float> uniform(-5, 5);
+    fill(model, {In, Out, In, Ex, In, Out}, {});
+    model.variable(2).discrete = 1;
+    for (int r = 0; r < Vectors; ++r) {
+        auto vector = std::make_unique<ModelVector>(6);
+        if (r % 23 != 7)
+            for (int j = 0; j < 6; ++j) {
+                const bool input = j == 0 || j == 2 || j == 4;
+                float value = j == 2 ? static_cast<float>(generator() % 3) : uniform(generator);
+                if (shape.flat && input)
+                    value = 1;
+                (*vector)[j] = generator() % 15 == 0 && !shape.flat ? M : value;
+            }
+        model.appendRow(std::move(vector));
+    }
+    if (shape.flat)
+        model.setNormalized(true);
+    else
+        ASSERT_EQ(model.normalizeAndLock(), 0);
+    model.setPenaltyMethod(shape.method);
+    model.setPenaltyCoefficient(shape.penalty);
+}
+
+// Cases in normalized units with old outputs that a run must overwrite or keep; some without inputs.
+// The discrete input takes the levels of the model vectors.
+void makeCases(NNPredictBase& set, const Shape& shape, unsigned seed)
+{
+    std::mt19937 generator(seed);
+    std::uniform_real_distribution<float> uniform(-2.5f, 2.5f);
+    const EcaModel& model = *set.model();
+    for (int r = 0; r < Cases; ++r) {
+        auto row = std::make_unique<PredictVector>(6);
+        const float level = model.vector(static_cast<int>(generator() % Vectors))[2];
+        for (int j : {0, 2, 4})
+            (*row)[j] = r % 9 == 4 ? M : j == 2 ? level : uniform(generator);
+        if (shape.flat && r == FlatCase)
+            (*row)[0] = (*row)[2] = (*row)[4] = 1;
+        (*row)[1] = static_cast<float>(1000 + r);
+        (*row)[5] = static_cast<float>(-r);
+        set.appendRow(std::move(row));
+    }
+}
+
+void expectSameRows(const Model& reference, const Model& fast)
+{
+    ASSERT_EQ(reference.vectorCount(), fast.vectorCount());
+    for (int r = 0; r < reference.vectorCount(); ++r)
+        EXPECT_TRUE(sameBits(reference.vector(r).values(), fast.vector(r).values())) << "row " << r;
+}
+
+void expectSameSets(const NNPredictBase& reference, const NNPredictBase& fast)
+{
+    ASSERT_EQ(reference.rowCount(), fast.rowCount());
+    for (int r = 0; r < reference.rowCount(); ++r) {
+        const PredictVector& a = reference.row(r);
+        const PredictVector& b = fast.row(r);
+        EXPECT_TRUE(sameBits(a.values(), b.values())) << "row " << r;
+        EXPECT_TRUE(sameBits(a.filtrationErrors().values(), b.filtrationErrors().values())) << "row " << r;
+        EXPECT_TRUE(sameBits(a.verificationErrors().values(), b.verificationErrors().values())) << "row " << r;
+    }
+}
+
+// Every thread count and vector width the tests try.
+template <class Check>
+void forEveryWayToRun(Check check)
+{
+    for (const LaneKernels* kernels : LaneKernels::available())
+        for (int threads : {1, 2, 7}) {
+            SCOPED_TRACE(std::string(kernels->name) + ", " + std::to_string(threads) + " threads");
+            check(ParallelOptions{threads, kernels});
+        }
+}
+
+}  // namespace
+
+TEST(KernelExp, WithinOneUlpOfTheLibraryExpAndMostlyEqual)
+{
+    std::mt19937_64 generator(5);
+    const double ranges[][2] = {{-1, 1}, {-60, 0}, {-707, 707}, {-745, -708}, {708, 709.7}};
+    for (const auto& range : ranges) {
+        std::uniform_real_distribution<double> uniform(range[0], range[1]);
+        int differing = 0;
+        constexpr int Samples = 20000;
+        for (int i = 0; i < Samples; ++i) {
+            const double x = uniform(generator);
+            const std::int64_t apart = ulpsApart(KernelExp::exp(x), std::exp(x));
+            ASSERT_LE(apart, 1) << std::hexfloat << x;
+            differing += apart != 0 ? 1 : 0;
+        }
+        EXPECT_LT(differing, Samples / 100) << range[0] << " to " << range[1];
+    }
+}
+
+TEST(KernelExp, EdgesOfTheRange)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        double x;
+        double expected;
+    } cases[] = {
+        {0.0, 1.0},          {-0.0, 1.0},           {-infinity, 0.0},  {infinity, infinity},
+        {-746.5, 0.0},       {-745.2, 0.0},         {-745.1, 0x1p-1074}, {710, infinity},
+        {709.78, std::exp(709.78)}, {-708.2, std::exp(-708.2)}, {-720, std::exp(-720)}, {-740, std::exp(-740)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KernelExp::exp(c.x), c.expected) << c.x;
+    EXPECT_TRUE(std::isnan(KernelExp::exp(std::numeric_limits<double>::quiet_NaN())));
+}
+
+TEST(FastEngine, PredictionEqualsTheReference)
+{
+    unsigned seed = 100;
+    for (const Shape& shape : Shapes) {
+        SCOPED_TRACE(shape.name);
+        EcaModel model;
+        makeModel(model, shape, ++seed);
+        // Local error estimates too, signed and unsigned, from errors computed once.
+        for (int localErrors : {-1, EcaModel::Signed, EcaModel::Unsigned}) {
+            SCOPED_TRACE("local errors " + std::to_string(localErrors));
+            if (localErrors >= 0) {
+                if (model.computeErrorDistributionReference(0, {}, true) == EngineResult::KernelWidthZero)
+                    continue;
+                model.setLocalErrorSignMode(localErrors);
+            }
+            NNPredictBase reference(&model);
+            makeCases(reference, shape, seed);
+            const int expected = reference.runPredictionReference(0);
+            if (!shape.flat) {
+                EXPECT_EQ(expected, shape.penalty < 0.001 ? EngineResult::NotAvailable : EngineResult::Success);
+            }
+            forEveryWayToRun([&](ParallelOptions options) {
+                NNPredictBase fast(&model);
+                makeCases(fast, shape, seed);
+                EXPECT_EQ(fast.runPrediction(0, options), expected);
+                expectSameSets(reference, fast);
+            });
+        }
+    }
+}
+
+TEST(FastEngine, ErrorDistributionEqualsTheReference)
+{
+    unsigned seed = 200;
+    for (const Shape& shape : Shapes) {
+        SCOPED_TRACE(shape.name);
+        ++seed;
+        std::vector<int> excluded(Vectors, 0);
+        for (int k = 0; k < Vectors; k += 4)
+            excluded[static_cast<std::size_t>(k)] = 1;
+        for (bool withFiltration : {true, false})
+            for (bool subset : {false, true}) {
+                SCOPED_TRACE(std::string(withFiltration ? "with" : "without") + " filtration, " +
+                             (subset ? "subset" : "all"));
+                const std::span<const int> mask = subset ? std::span<const int>(excluded) : std::span<const int>();
+                EcaModel reference;
+                makeModel(reference, shape, seed);
+                const int expected = reference.computeErrorDistributionReference(0, mask, withFiltration);
+                EXPECT_EQ(expected, shape.flat               ? EngineResult::KernelWidthZero
+                                    : shape.penalty < 0.001 ? EngineResult::NotAvailable
+                                                            : EngineResult::Success);
+                forEveryWayToRun([&](ParallelOptions options) {
+                    EcaModel fast;
+                    makeModel(fast, shape, seed);
+                    fast.setLocalErrorSwitch(1);
+                    EXPECT_EQ(fast.computeErrorDistribution(0, mask, withFiltration, options), expected);
+                    expectSameRows(reference.filtrationErrorModel(), fast.filtrationErrorModel());
+                    expectSameRows(reference.verificationErrorModel(), fast.verificationErrorModel());
+                    EXPECT_EQ(fast.localErrorSwitch(), expected == EngineResult::KernelWidthZero ? 0 : 1);
+                });
+            }
+    }
+}
+
+// The progress window belongs to the calling thread: only that thread may report, from 0 up to 100.
+TEST(FastEngine, ProgressComesFromTheCallingThreadInOrder)
+{
+    struct Seen {
+        std::thread::id caller = std::this_thread::get_id();
+        bool otherThread = false;
+        std::vector<int> percents;
+    } seen;
+    EcaModel model;
+    makeModel(model, Shapes[0], 7);
+    model.setProgressCallback(
+        [](int percent, void* data) {
+            auto& s = *static_cast<Seen*>(data);
+            s.otherThread = s.otherThread || std::this_thread::get_id() != s.caller;
+            s.percents.push_back(percent);
+        },
+        &seen);
+    for (const LaneKernels* kernels : LaneKernels::available()) {
+        seen.percents.clear();
+        ASSERT_EQ(model.computeErrorDistribution(0, {}, true, {7, kernels}), EngineResult::Success);
+        EXPECT_FALSE(seen.otherThread) << kernels->name;
+        ASSERT_FALSE(seen.percents.empty()) << kernels->name;
+        EXPECT_TRUE(std::is_sorted(seen.percents.begin(), seen.percents.end())) << kernels->name;
+        EXPECT_EQ(seen.percents.back(), 100) << kernels->name;
+    }
+}
