@@ -14,7 +14,7 @@ TMDIChild::TMDIChild(TWindowView* view, QWidget* parent) : QMdiSubWindow(parent)
 }
 
 void TMDIChild::closeEvent(QCloseEvent* event) {
-  if (Closing || !HeldView || !HeldView->CanClose()) {
+  if (Closing || !HeldView || !HeldView->GetDocument().GetDocManager().CanCloseView(*HeldView)) {
     event->ignore();
     return;
   }

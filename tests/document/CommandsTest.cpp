@@ -55,9 +55,14 @@ TEST_F(CommandsTest, NormalizeRefusesOrReportsEachFailure)
     const Case cases[] = {
         {"two usable rows", {{1, 2, 3}, {M, M, M}, {2, 3, 4}}, "One can not normalize an empty or almost empty model.",
          ORVNDoc::Refused},
-        {"a variable with one value", {{1, 2, 3}, {2, M, 4}, {3, M, 5}},
+        {"a variable without values", {{1, M, 3}, {2, M, 4}, {3, M, 5}},
          "One column in the spreadsheet is empty!\nA: Delete the column or\nB: Enter some values and make the column "
          "EXCLUDED.",
+         Model::TooFewValues},
+        // Regression: a column that held one value was called empty.
+        {"a variable with one value", {{1, 2, 3}, {2, M, 4}, {3, M, 5}},
+         "One column in the spreadsheet has only one value!\nA: Delete the column or\nB: Enter more values into the "
+         "column.",
          Model::TooFewValues},
         {"a variable whose values are all equal", {{1, 2, 3}, {2, 2, 4}, {3, 2, 5}},
          "All cells in one column are the same!\nA: Delete the column or\nB: Make at least one cell different.",

@@ -126,7 +126,7 @@ TEST_F(ModelFileTest, FileCutAtAnyByteLoadsAsDamagedWithoutCrashing)
                                     .Caption = "ERROR",
                                     .Icon = TMsgIcon::Stop});
         ORVNDoc document(Manager, EcaModel::Static, 0.15);
-        ASSERT_TRUE(document.Open(path)) << length;
+        ASSERT_EQ(document.Open(path), length >= modelEnd) << length;
         ASSERT_TRUE(Services.AllUsed()) << "no load error at length " << length;
         // Whatever was read is consistent: every model vector holds one value per variable.
         for (const ModelVector* row : document.GetModel().vectors())

@@ -244,26 +244,44 @@ private slots:
 
   void typedCharactersStartAnEdit_data() {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("starts");
-    QTest::newRow("upper-case letter") << "A" << true;
-    QTest::newRow("digit") << "5" << true;
-    QTest::newRow("point") << "." << true;
-    QTest::newRow("minus") << "-" << true;
-    QTest::newRow("space") << " " << true;
-    QTest::newRow("lower-case letter") << "a" << false;
-    QTest::newRow("plus") << "+" << false;
+    QTest::newRow("upper-case letter") << "A";
+    QTest::newRow("digit") << "5";
+    QTest::newRow("point") << ".";
+    QTest::newRow("minus") << "-";
+    QTest::newRow("space") << " ";
+    QTest::newRow("lower-case letter") << "a";
+    QTest::newRow("plus") << "+";
   }
   void typedCharactersStartAnEdit() {
     QFETCH(QString, typed);
-    QFETCH(bool, starts);
     Fixture f(9, 3);
     Type(typed);
-    QCOMPARE(f.Editor->hasFocus(), starts);
-    QCOMPARE(f.Editor->text(), starts ? typed : QStringLiteral("0,0"));
-    if (starts) {
-      QVERIFY(!f.Editor->IsCursorKeysEdit());
-      QVERIFY(!f.View->HasSelection());
-    }
+    QVERIFY(f.Editor->hasFocus());
+    QCOMPARE(f.Editor->text(), typed);
+    QVERIFY(!f.Editor->IsCursorKeysEdit());
+    QVERIFY(!f.View->HasSelection());
+  }
+
+  // Regression: lower-case letters started no edit, so "first comment" lost its first word to the
+  // blank that started the edit after it.
+  void typedTextGoesWholeIntoOneEdit() {
+    Fixture f(9, 3);
+    Type("first comment");
+    QTest::keyClick(f.Editor, Qt::Key_Return);
+    QCOMPARE(f.Grid().Commits, QStringList{"first comment"});
+  }
+
+  // Regression: keys that reached the grid before the window handed the focus to the edit (a
+  // window not yet active) each began the edit again, and an arrow key moved without committing.
+  void keysReachingTheGridGoIntoTheOpenEdit() {
+    Fixture f(9, 3);
+    Type("1");
+    for (QChar character : QStringLiteral("25"))
+      QTest::keyClick(f.View, character.toLatin1());
+    QCOMPARE(f.Editor->text(), QStringLiteral("125"));
+    QTest::keyClick(f.View, Qt::Key_Down);
+    QCOMPARE(f.Grid().Commits, QStringList{"125"});
+    QCOMPARE(f.Cell(), QPoint(0, 1));
   }
 
   void editorKeysCommitOrKeep() {

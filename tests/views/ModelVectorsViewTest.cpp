@@ -256,7 +256,7 @@ private slots:
     f.Value(2, 2) = 1e-6f;  // (2, 1) stays missing
     f.View->GetMainGrid()->SetSelection(0, 1, 2, 2);
     f.View->ExecuteCommand(TSSView::CmEditCopy);
-    QCOMPARE(TClipboard::Text(), std::string("1.500000\t-2.250000\t\r\n3.000000\t\t0.000001\r\n"));
+    QCOMPARE(TClipboard::Text(), std::string("1.5\t-2.25\t\r\n3\t\t1e-06\r\n"));
 
     for (int row : {1, 2})
       for (int col : {0, 1, 2})

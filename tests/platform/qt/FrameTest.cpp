@@ -55,7 +55,10 @@ public:
 
 struct ClosingDocument : TFileDocument {
   using TFileDocument::TFileDocument;
-  void BeforeClose() override { ++*Closed; }
+  bool BeforeClose() override {
+    ++*Closed;
+    return true;
+  }
   int* Closed = nullptr;
 };
 
