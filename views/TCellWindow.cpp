@@ -569,9 +569,10 @@ void TCellWindow::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
     return;
   }
-  // A value typed and left for another cell is meant to stay, as in every spreadsheet.
-  if (App().CellEdit)
-    App().CellEdit->CommitOpenEdit();
+  // A value typed and left for another cell is meant to stay, as in every spreadsheet. The strips
+  // have no editor of their own: the main grid's is the one editor of all views.
+  if (TCellEdit* editor = View && View->GetMainGrid() ? View->GetMainGrid()->GetEditor() : GetEditor())
+    editor->CommitOpenEdit();
   DeselectView();
   const QPoint point = event->position().toPoint();
   if (OfferPress(point))

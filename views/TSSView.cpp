@@ -222,6 +222,10 @@ QSize TSSView::sizeHint() const {
 
 void TSSView::focusInEvent(QFocusEvent* event) {
   TLayoutView::focusInEvent(event);
+  // A click into the view takes the focus from an edit typed over a cell before the grid sees the
+  // press: the value typed is kept, as in every spreadsheet, before the editor shows the cell again.
+  if (TCellEdit* editor = MainGrid->GetEditor(); editor && event->reason() == Qt::MouseFocusReason)
+    editor->CommitOpenEdit();
   MainGrid->AttachEditor();
   ColumnStrip->SetCurrentCell(0, MainGrid->GetCurCol());
   RowStrip->SetCurrentCell(MainGrid->GetCurRow(), 0);

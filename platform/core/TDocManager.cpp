@@ -169,7 +169,10 @@ bool TDocManager::ClosesWithLastView(const TFileDocument& document) const {
 
 bool TDocManager::CanCloseView(TView& view) {
   TFileDocument& document = view.GetDocument();
-  if (document.GetViews().size() > 1)
+  // Views closed a moment ago may still be there: the last one still open is the last view.
+  const auto open = std::count_if(document.GetViews().begin(), document.GetViews().end(),
+                                  [](const TView* other) { return !other->IsClosing(); });
+  if (open > 1 || view.IsClosing())
     return true;
   // The questions come while the view is still there to show which document they are about.
   PresentView(view);
@@ -216,8 +219,10 @@ void TDocManager::PostViewCreated(TView&) {}
 void TDocManager::PresentView(TView&) {}
 
 void TDocManager::PresentDocument(TFileDocument& document) {
-  if (!document.GetViews().empty())
-    PresentView(*document.GetViews().back());
+  const auto& views = document.GetViews();
+  const auto open = std::find_if(views.rbegin(), views.rend(), [](const TView* view) { return !view->IsClosing(); });
+  if (open != views.rend())
+    PresentView(**open);
 }
 
 TDocTemplate* TDocManager::TemplateForContents(const std::string&) {

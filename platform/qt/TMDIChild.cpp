@@ -25,6 +25,7 @@ void TMDIChild::closeEvent(QCloseEvent* event) {
   // window (and the view) once control is back in the event loop, from a call that does not
   // run inside this window's own event handling.
   Closing = true;
+  HeldView->SetClosing();
   QPointer<TMDIChild> self(this);
   QTimer::singleShot(0, qApp, [self] {
     if (self && self->HeldView)

@@ -291,6 +291,22 @@ private slots:
     QVERIFY(Application->CanCloseApplication());
     QVERIFY(Documents().empty());
     Services->VerifyDone();
+
+    // Cancelling the choice of a file for a save on the way out keeps the program and the data.
+    AnswerModal([](QWidget* modal) { modal->findChild<QPushButton*>(QStringLiteral("1"))->click(); });
+    QVERIFY(Frame().RouteCommand(orvexCommands::CmFileNew));
+    Services->ExpectMessage({.Text = "Do you really want to close the Orvex application?\nAll unsaved data will be lost!",
+                             .Caption = "WARNING",
+                             .Answer = TMsgAnswer::Yes})
+        .ExpectMessage({.Text = TStringTable::Get(TStringTable::DocumentChanged), .Caption = "NONAME", .Answer = TMsgAnswer::No})
+        .ExpectMessage({.Text = "The last view was closed!\nDo you want to save the document?",
+                        .Caption = "WARNING",
+                        .Answer = TMsgAnswer::Yes})
+        .ExpectFile(std::nullopt, TFileDialogMode::Save);
+    QVERIFY(!Application->CanCloseApplication());
+    QCOMPARE(Documents().size(), size_t(1));
+    QCOMPARE(Documents().front()->GetViews().size(), size_t(1));
+    Services->VerifyDone();
   }
 
   void enablesTheViewCommandsByTheModelState() {
