@@ -221,8 +221,10 @@ private:
     static void CopyDescription(const Parameter& from, Parameter& to);
     DocumentEdit::Column CaptureColumn(int index) const;
     void InsertColumn(int index, const DocumentEdit::Column& column);
-    // Records the edit that takes a change just made back.
+    // Records the edit that takes a change just made back; the edits that take several back, in the
+    // order they were made, as one step.
     void Record(DocumentEdit edit) { Undos.record(std::move(edit)); }
+    void RecordAsOneStep(std::vector<DocumentEdit> edits);
 
     // "ERROR" with the stop icon; "WARNING" with OK only.
     void Error(const TView* view, const std::string& text) const;

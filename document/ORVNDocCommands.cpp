@@ -479,7 +479,8 @@ int ORVNDoc::InsertModelVectors(const TView*, int count, int position)
     KeptValues.clear();
     const int rowsBefore = TheModel->vectorCount();
     const int first = InsertRows<ModelVector>(*TheModel, rowsBefore, count, position, TheModel->variableCount());
-    Record({DocumentEdit::RemoveRows{.table = DocumentEdit::ModelVectors, .position = first < 0 ? rowsBefore : first, .count = count}});
+    Record({DocumentEdit::RemoveRows{
+        .table = DocumentEdit::ModelVectors, .position = first < 0 ? rowsBefore : first, .count = count}});
     Notify(vnModelRowsInserted, first, count);
     return count;
 }
@@ -490,7 +491,8 @@ int ORVNDoc::InsertPredictVectors(const TView*, int count, int position)
         return 0;
     const int rowsBefore = PredictionSet->rowCount();
     const int first = InsertRows<PredictVector>(*PredictionSet, rowsBefore, count, position, TheModel->variableCount());
-    Record({DocumentEdit::RemoveRows{.table = DocumentEdit::PredictVectors, .position = first < 0 ? rowsBefore : first, .count = count}});
+    Record({DocumentEdit::RemoveRows{
+        .table = DocumentEdit::PredictVectors, .position = first < 0 ? rowsBefore : first, .count = count}});
     Notify(vnPredictRowsInserted, first, count);
     return count;
 }
@@ -504,7 +506,8 @@ int ORVNDoc::DeleteModelVectors(const TView* view, int count, int position)
     KeptValues.clear();
     RowsDeleted deleted = DeleteRowsKeeping(*TheModel, [this] { return TheModel->vectorCount(); }, 2, count, start);
     if (deleted.count > 0)
-        Record({DocumentEdit::InsertRows{.table = DocumentEdit::ModelVectors, .position = start - 1, .rows = std::move(deleted.rows)}});
+        Record({DocumentEdit::InsertRows{
+            .table = DocumentEdit::ModelVectors, .position = start - 1, .rows = std::move(deleted.rows)}});
     if (deleted.keptTheLast)
         Warning(view, KeepTwoModelVectors, TMsgIcon::Warning);
     Notify(vnModelRowsDeleted, start - 1, deleted.count);
@@ -519,7 +522,8 @@ int ORVNDoc::DeletePredictVectors(const TView* view, int count, int position)
     RowsDeleted deleted =
         DeleteRowsKeeping(*PredictionSet, [this] { return PredictionSet->rowCount(); }, 1, count, start);
     if (deleted.count > 0)
-        Record({DocumentEdit::InsertRows{.table = DocumentEdit::PredictVectors, .position = start - 1, .rows = std::move(deleted.rows)}});
+        Record({DocumentEdit::InsertRows{
+            .table = DocumentEdit::PredictVectors, .position = start - 1, .rows = std::move(deleted.rows)}});
     if (deleted.keptTheLast)
         Warning(view, KeepOnePredictVector, TMsgIcon::Warning);
     Notify(vnPredictRowsDeleted, start - 1, deleted.count);
@@ -549,13 +553,9 @@ int ORVNDoc::DeleteEmptyModelVectors(const TView* view)
             }
             ++deleted;
         });
-    if (deleted > 0) {
+    if (deleted > 0)
         KeptValues.clear();
-        Undos.beginGroup();
-        for (DocumentEdit& edit : restore)
-            Record(std::move(edit));
-        Undos.endGroup();
-    }
+    RecordAsOneStep(std::move(restore));
     Notify(vnModelRowsDeleted, 0, deleted);
     return deleted;
 }
@@ -572,10 +572,7 @@ int ORVNDoc::DeleteEmptyPredictVectors(const TView* view)
         *PredictionSet, [this] { return PredictionSet->rowCount(); }, DocumentEdit::PredictVectors,
         [&](int position) { return PredictionSet->row(position - 1).hasNoInputValue(inputs); },
         [&](int) { ++deleted; });
-    Undos.beginGroup();
-    for (DocumentEdit& edit : restore)
-        Record(std::move(edit));
-    Undos.endGroup();
+    RecordAsOneStep(std::move(restore));
     Notify(vnPredictRowsDeleted, 0, deleted);
     return deleted;
 }

@@ -90,6 +90,14 @@ void ORVNDoc::EditAsOneStep(const std::function<void()>& edit)
     Undos.endGroup();
 }
 
+void ORVNDoc::RecordAsOneStep(std::vector<DocumentEdit> edits)
+{
+    Undos.beginGroup();
+    for (DocumentEdit& edit : edits)
+        Record(std::move(edit));
+    Undos.endGroup();
+}
+
 bool ORVNDoc::Undo()
 {
     std::optional<UndoStack::Step> step = Undos.takeUndo();
@@ -177,11 +185,13 @@ void ORVNDoc::InsertColumn(int index, const DocumentEdit::Column& column)
 {
     TheModel->insertVariable(index + 1, new Parameter(column.variable));
     PredictionSet->insertColumn(index + 1);
-    for (std::size_t r = 0; r < column.modelValues.size() && r < static_cast<std::size_t>(TheModel->vectorCount()); ++r)
-        TheModel->vector(static_cast<int>(r))[index] = column.modelValues[r];
-    for (std::size_t r = 0; r < column.predictValues.size() && r < static_cast<std::size_t>(PredictionSet->rowCount()); ++r)
-        if (index < PredictionSet->row(static_cast<int>(r)).length())
-            PredictionSet->row(static_cast<int>(r))[index] = column.predictValues[r];
+    // The rows are those the column was taken from again, one value each.
+    const int modelRows = std::min(TheModel->vectorCount(), static_cast<int>(column.modelValues.size()));
+    for (int r = 0; r < modelRows; ++r)
+        TheModel->vector(r)[index] = column.modelValues[static_cast<std::size_t>(r)];
+    const int predictRows = std::min(PredictionSet->rowCount(), static_cast<int>(column.predictValues.size()));
+    for (int r = 0; r < predictRows; ++r)
+        PredictionSet->row(r)[index] = column.predictValues[static_cast<std::size_t>(r)];
 }
 
 DocumentEdit ORVNDoc::ApplyEdit(DocumentEdit edit)

@@ -196,7 +196,8 @@ bool TDocManager::CloseDoc(TFileDocument& document) {
 
 bool TDocManager::CanCloseAll() {
   for (TFileDocument* document : GetDocuments()) {
-    PresentDocument(*document);
+    if (document->IsDirty())
+      PresentDocument(*document);  // it is going to ask
     if (!document->CanClose())
       return false;
   }

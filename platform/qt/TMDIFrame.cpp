@@ -199,7 +199,8 @@ void TMDIFrame::FillWindowList(QMenu* menu) {
       WindowActions.push_back(menu->addSeparator());
     QString title = child->windowTitle();
     title.replace(QLatin1Char('&'), QLatin1String("&&"));
-    QAction* action = menu->addAction(++number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(title) : title);
+    ++number;
+    QAction* action = menu->addAction(number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(title) : title);
     action->setCheckable(true);
     action->setChecked(child == Client->currentSubWindow());
     const QPointer<QMdiSubWindow> target(child);
