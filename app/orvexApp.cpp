@@ -189,9 +189,9 @@ bool orvexApp::CanCloseApplication() {
   THelpWindow::Quit();
   if (!Manager->CanCloseAll())
     return false;
-  // Each document then closes as when its last view is closed, with its own closing question.
-  Manager->CloseAll();
-  return true;
+  // Each document then closes as when its last view is closed, with its own closing question; a
+  // user who cancels the save there keeps the program open.
+  return Manager->CloseAll();
 }
 
 void orvexApp::ShowHelpContents() { THelpWindow::ShowContents(); }

@@ -83,7 +83,7 @@ public:
   void OpenDroppedFiles(const QStringList& paths);
   void OpenRecentFile(const QString& path);
   // The closing question: asked when documents are open; Yes lets every document ask about
-  // saving itself. False keeps the program open.
+  // saving itself, one at a time with its window in front. False keeps the program open.
   bool CanCloseApplication();
   void ShowHelpContents();
   void ShowAbout();

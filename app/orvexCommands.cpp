@@ -6,10 +6,10 @@
 void orvexCommands::Define(TCommandRegistry& registry) {
   using Keys = QList<QKeySequence>;
   // Menu texts show their keys after a tab; the keys themselves are the accelerators below.
-  registry.Define(CmFileNew, QStringLiteral("&New"));
-  registry.Define(CmFileOpen, QStringLiteral("&Open..."));
-  registry.Define(CmFileClose, QStringLiteral("Close &view\tCtrl+F4"));
-  registry.Define(CmFileSave, QStringLiteral("&Save"));
+  registry.Define(CmFileNew, QStringLiteral("&New"), Keys{QKeySequence(Qt::CTRL | Qt::Key_N)});
+  registry.Define(CmFileOpen, QStringLiteral("&Open..."), Keys{QKeySequence(Qt::CTRL | Qt::Key_O)});
+  registry.Define(CmFileClose, QStringLiteral("Close &view\tCtrl+F4"), Keys{QKeySequence(Qt::CTRL | Qt::Key_F4)});
+  registry.Define(CmFileSave, QStringLiteral("&Save"), Keys{QKeySequence(Qt::CTRL | Qt::Key_S)});
   registry.Define(CmFileSaveAs, QStringLiteral("Save &As..."));
   registry.Define(CmSavePrediction, QStringLiteral("Save prediction ..."));
   registry.Define(CmOpenPrediction, QStringLiteral("Open prediction ..."));
@@ -33,11 +33,14 @@ void orvexCommands::Define(TCommandRegistry& registry) {
                   Keys{QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)});
   registry.Define(CmPaste, QStringLiteral("&Paste\tCtrl+V"),
                   Keys{QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)});
-  // No operation is bound to these: their keys and the Undo button stay disabled.
+  registry.Define(CmUndo, QStringLiteral("&Undo\tCtrl+Z"),
+                  Keys{QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)});
+  registry.Define(CmRedo, QStringLiteral("&Redo\tCtrl+Y"),
+                  Keys{QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  // No operation is bound to these: their keys stay dead.
   registry.Define(CmCut, QStringLiteral("Cu&t\tCtrl+X"),
                   Keys{QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)});
   registry.Define(CmClear, QStringLiteral("C&lear\tCtrl+Del"), Keys{QKeySequence(Qt::CTRL | Qt::Key_Delete)});
-  registry.Define(CmUndo, QStringLiteral("&Undo\tAlt+BkSp"), Keys{QKeySequence(Qt::ALT | Qt::Key_Backspace)});
   registry.Define(CmPrint, QStringLiteral("&Print\tCtrl+P"), Keys{QKeySequence(Qt::CTRL | Qt::Key_P)});
 
   for (int id : ToolBar())

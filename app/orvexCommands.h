@@ -43,6 +43,7 @@ public:
     CmAbout = 24389,
     // Edit commands the views take, and those nothing takes (always disabled)
     CmUndo = 24321,
+    CmRedo = 24327,
     CmCut = 24322,
     CmCopy = 24323,
     CmPaste = 24324,

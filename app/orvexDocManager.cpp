@@ -2,6 +2,7 @@
 
 #include "AppValues.h"
 #include "TWindowView.h"
+#include "document/ORVNDoc.h"
 #include "orvexIcons.h"
 #include "orvexViewClasses.h"
 
@@ -22,4 +23,12 @@ void orvexDocManager::PostViewCreated(TView& view) {
   if (auto* windowView = dynamic_cast<TWindowView*>(&view); windowView && orvexIcons::HasIcon(icon))
     windowView->SetSmallIcon(orvexIcons::Icon(icon));
   TQtDocManager::PostViewCreated(view);
+}
+
+TDocTemplate* orvexDocManager::TemplateForContents(const std::string& path) {
+  const int kind = ORVNDoc::KindOfContents(path);
+  for (TDocTemplate* docTemplate : VisibleTemplates())
+    if (ORVNDoc::KindOfTemplate(docTemplate) == kind)
+      return docTemplate;
+  return TQtDocManager::TemplateForContents(path);
 }

@@ -7,6 +7,8 @@
 // (24332) is enabled only while the model vectors view exists: a document opened without a view
 // would have no window to show it in.
 
+#include <string>
+
 #include "TQtDocManager.h"
 
 class orvexViewClasses;
@@ -20,6 +22,9 @@ public:
 
 protected:
   void PostViewCreated(TView& view) override;
+  // A file opened as "All files" under a name of no kind is saved as the kind it holds: a text
+  // file stays text.
+  TDocTemplate* TemplateForContents(const std::string& path) override;
 
 private:
   const orvexViewClasses& ViewClasses;

@@ -14,8 +14,8 @@ class NNPredictBase;
 // allocated.
 //
 // A data field is empty (a missing value) or a decimal real number (optional sign, digits with an
-// optional point, optional exponent, leading blanks allowed); the last field of a line may go on
-// with a comma and a comment, which may itself hold commas.
+// optional point, optional exponent, leading blanks allowed) within the float range; the last field
+// of a line may go on with a comma and a comment, which may itself hold commas.
 class CsvReader {
 public:
     // `text` must outlive the reader, which keeps views into it.
@@ -34,8 +34,8 @@ public:
     bool atEnd() const;
 
     // One field of a data line that holds no comment, by the same rule as the data lines: empty for a
-    // missing value (MISSING_VALUE), otherwise a decimal real number with nothing after it. False for
-    // anything else. For tables of values from elsewhere, such as the cases of the command-line tool.
+    // missing value (MISSING_VALUE), otherwise a decimal real number with nothing after it that a float
+    // can hold. False for anything else. For tables of values from elsewhere, such as the cases of the command-line tool.
     static bool readValue(std::string_view field, float& value);
 
 private:

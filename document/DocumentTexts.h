@@ -23,6 +23,10 @@ inline constexpr const char* ErrorEstimation = "Error estimation in progress..."
 inline constexpr const char* LoadError =
     "An error occurred during loading process!\nInput file structure is probably corrupted!";
 inline constexpr const char* AlmostEmptyModel = "One can not normalize an empty or almost empty model.";
+// Normalization needs two values in every column; this one tells a column of one value from an
+// empty one (string 10065), which it is not.
+inline constexpr const char* SingleValueColumn =
+    "One column in the spreadsheet has only one value!\nA: Delete the column or\nB: Enter more values into the column.";
 inline constexpr const char* PredictionWithoutVariables =
     "Can not run prediction! \nThere must be at least one  input and one output variable!";
 inline constexpr const char* PredictionWithoutInputValues =

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -103,6 +104,9 @@ bool ModelFileReader::readVariable(Parameter& variable)
         return false;
     if (status != Parameter::Output && status != Parameter::Input && status != Parameter::Excluded)
         return false;
+    for (float number : {variable.rangeMinimum, variable.rangeMaximum, variable.offset, variable.scale})
+        if (!std::isfinite(number))
+            return false;
     variable.status = status;
     // A file from elsewhere may carry anything in the display settings; the views size columns and
     // format cells from them, so they are brought into the range the variable description accepts.
@@ -127,8 +131,10 @@ bool ModelFileReader::readVector(ModelVector& vector)
     if (length == 0)
         return true;
     vector.resize(length);
+    // An infinite or undefined value cannot come from this program: the file is damaged.
     for (int i = 0; i < length; ++i)
-        readFloat(vector[i]);
+        if (!readFloat(vector[i]) || !std::isfinite(vector[i]))
+            return false;
     return true;
 }
 

@@ -14,6 +14,8 @@
 #include "TDocManager.h"
 #include "TDocTemplate.h"
 
+#include <fstream>
+
 using namespace DocumentTexts;
 
 ORVNDoc::ORVNDoc(TDocManager& manager, int penaltyMethod, double penaltyCoefficient)
@@ -31,11 +33,20 @@ ORVNDoc::~ORVNDoc()
     HideProgress();
 }
 
-int ORVNDoc::GetFileKind() const
+int ORVNDoc::KindOfTemplate(const TDocTemplate* docTemplate)
 {
-    if (!GetTemplate())
+    if (!docTemplate)
         return NoKind;
-    return GetTemplate()->GetDefaultExt() == "CSV" ? CsvKind : ModelFileKind;
+    return docTemplate->GetDefaultExt() == "CSV" ? CsvKind : ModelFileKind;
+}
+
+int ORVNDoc::KindOfContents(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    const int first = file.get();
+    if (!file)
+        return NoKind;
+    return first == ModelFileWriter::Marker ? ModelFileKind : CsvKind;
 }
 
 std::string ORVNDoc::GetFileTitle(const std::string& path)
@@ -59,28 +70,34 @@ bool ORVNDoc::Open(const std::string& path)
     TheModel->clear();
     TheModel->clearLocalErrors();
     PredictionSet->clearAll();
-    // An empty file is what a document without model vectors saves: it opens as such.
-    if (bytes->empty())
-        return true;
+    KeptValues.clear();
+    Undos.clear();
 
     bool modelRead = false;
-    ShowProgress(Loading, true);
-    if (static_cast<unsigned char>(bytes->front()) == ModelFileWriter::Marker) {
-        ModelFileReader reader(*bytes, 1);
-        modelRead = reader.readModel(*TheModel);
-        HideProgress();
-        if (modelRead && reader.readByte() == ModelFileWriter::Marker && !reader.readPredictionSet(*PredictionSet))
-            PredictionSet->clearAll();
+    // An empty file holds no model to edit; opening it as a new one would let a later save replace
+    // whatever the user meant to open.
+    if (bytes->empty()) {
+        TheModel->setLoadError(1);
     } else {
-        CsvReader reader(*bytes);
-        modelRead = reader.readModel(*TheModel);
-        HideProgress();
-        if (modelRead && !reader.atEnd() && !reader.readPredictionSet(*PredictionSet))
-            PredictionSet->clearAll();
+        ShowProgress(Loading, true);
+        if (static_cast<unsigned char>(bytes->front()) == ModelFileWriter::Marker) {
+            ModelFileReader reader(*bytes, 1);
+            modelRead = reader.readModel(*TheModel);
+            HideProgress();
+            if (modelRead && reader.readByte() == ModelFileWriter::Marker && !reader.readPredictionSet(*PredictionSet))
+                PredictionSet->clearAll();
+        } else {
+            CsvReader reader(*bytes);
+            modelRead = reader.readModel(*TheModel);
+            HideProgress();
+            if (modelRead && !reader.atEnd() && !reader.readPredictionSet(*PredictionSet))
+                PredictionSet->clearAll();
+        }
     }
+    SetFailureReported(!modelRead);
     if (!modelRead)
         Services().MessageBox({.Text = LoadError, .Caption = ErrorCaption, .Icon = TMsgIcon::Stop});
-    return true;
+    return modelRead;
 }
 
 bool ORVNDoc::Commit(bool force)
@@ -112,7 +129,7 @@ bool ORVNDoc::WriteFile(const std::string& path, int kind)
     // CSV text has no normalized state: a locked model is saved in the user's units and stays so.
     if (kind == CsvKind && IsLocked()) {
         ShowProgress(Denormalization, true);
-        TheModel->denormalizeAndUnlock();
+        UnlockModel();
         HideProgress();
         NotifyLockChanged();
     }
@@ -153,7 +170,7 @@ void ORVNDoc::ReportWriteFailure(const TView* view, const std::string& path)
         {.Text = TCNumber::Format(WriteFailed, path.c_str()), .Caption = ErrorCaption, .Icon = TMsgIcon::Stop, .Owner = view});
 }
 
-void ORVNDoc::BeforeClose()
+bool ORVNDoc::BeforeClose()
 {
     // Asked every time, changed or not: the program keeps no record of changes.
     const TMsgAnswer answer = Services().MessageBox({.Text = SaveOnClose,
@@ -162,19 +179,20 @@ void ORVNDoc::BeforeClose()
                                                      .Icon = TMsgIcon::Stop,
                                                      .Default = TMsgAnswer::No});
     if (answer != TMsgAnswer::Yes)
-        return;
-    // The views are gone already, so a failed write cannot keep the document open: after the failure
-    // has been reported the user chooses another file, until a save succeeds or the user cancels.
+        return true;
+    // After a failed write has been reported the user chooses another file, until a save succeeds;
+    // cancelling the choice keeps the document and its view.
     bool chooseFile = GetDocPath().empty();
     do {
         if (chooseFile) {
             const std::optional<TSaveChoice> choice = GetDocManager().SelectSave(*this);
             if (!choice)
-                return;
+                return false;
             GetDocManager().ApplySaveChoice(*this, *choice);
         }
         chooseFile = true;
     } while (!Commit(true));
+    return true;
 }
 
 bool ORVNDoc::SavePrediction(const TView* view, const std::string& path)
@@ -202,6 +220,7 @@ bool ORVNDoc::OpenPrediction(const TView* view, const std::string& path)
         return false;
     }
     PredictionSet = std::move(opened);
+    Undos.clear();  // its edits were made on the set that is gone
     return true;
 }
 

@@ -1,15 +1,21 @@
 #pragma once
 
+#include "DocumentEdit.h"
+#include "UndoStack.h"
+
 #include "engine/EcaModel.h"
 #include "engine/NNPredictBase.h"
 
 #include "TFileDocument.h"
 #include "TUserServices.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class Parameter;
+class TDocTemplate;
 class TView;
 
 // The document: one prediction model (model vectors, variables, settings, error estimation) and one
@@ -19,7 +25,12 @@ class TView;
 // commands below, which keep model, error estimation and prediction set consistent, ask through the
 // user services before results are thrown away, show progress during long computations and tell
 // the views what changed (the notifications vnModelChanged to vnPredictRowsDeleted). Cell edits go
-// straight into the model's and the prediction set's rows.
+// straight into the model's and the prediction set's rows, inside EditCells, which keeps what they
+// changed for undo.
+//
+// Undo: every edit of the model vectors and prediction vectors (cells, rows, variables, a variable's
+// status and description) can be taken back and done again. Loading, normalizing and the commands
+// that compute results start a new history.
 //
 // Positions: commands take 1-based variable, model vector and prediction vector positions;
 // notification arguments are 0-based (First = position - 1, negative for an append requested with a
@@ -69,9 +80,10 @@ public:
     // --- Files ---
 
     // Loads the file at `path` (the document path when empty; nothing at all when there is none).
-    // Its first byte decides the kind: 254 a model file, anything else CSV text; an empty file is an
-    // empty document. A damaged file gets the load error message and keeps what could be read.
-    // False only when the file cannot be opened.
+    // Its first byte decides the kind: 254 a model file, anything else CSV text. False when the file
+    // cannot be opened, and when it is damaged or empty: those get the load error message (and
+    // FailureReported), and the model keeps what could be read. A damaged prediction part leaves
+    // the prediction set empty without a word.
     bool Open(const std::string& path) override;
     // Saves to the document path in the kind of the template when dirty or `force`. A failed write
     // is reported ("ERROR"), leaves any previous file as it was and the document dirty, and answers
@@ -82,13 +94,19 @@ public:
     // reported as by Commit; an empty path or an unknown kind answers false without a word. For
     // callers that save without templates (the command-line tool).
     bool WriteFile(const std::string& path, int kind);
-    // The closing question, asked when the last view has gone: "The last view was closed!..."; Yes
-    // saves (choosing a file and kind first when the document has none).
-    void BeforeClose() override;
+    // The closing question, asked when the last view is about to close: "The last view was
+    // closed!..."; Yes saves (choosing a file and kind first when the document has none). False when
+    // the user cancels the choice of a file: nothing is saved, and document and view stay.
+    bool BeforeClose() override;
 
+    // The kind the document saves as: that of its template.
+    int GetFileKind() const { return KindOfTemplate(GetTemplate()); }
     // NoKind without a template, CsvKind when its default extension is exactly "CSV", else
     // ModelFileKind.
-    int GetFileKind() const;
+    static int KindOfTemplate(const TDocTemplate* docTemplate);
+    // The kind of the file at `path` by its first byte, as Open reads it: ModelFileKind or CsvKind;
+    // NoKind when it cannot be read.
+    static int KindOfContents(const std::string& path);
     // The part of `path` after its last slash; "NONAME" for no path.
     static std::string GetFileTitle(const std::string& path);
 
@@ -116,6 +134,8 @@ public:
     // left as it is (answers 0).
     int Normalize(const TView* view);
     // Denormalizes and unlocks; false when the user keeps the results instead, or nothing is locked.
+    // The model vectors get back exactly the values they had before they were normalized in this
+    // session (a model read normalized from a file is brought back by the formula).
     bool Denormalize(const TView* view);
     // Model::Statistical or Model::Regular; a locked model is renormalized after a question. False
     // when the user said no.
@@ -157,10 +177,54 @@ public:
     int DeleteEmptyModelVectors(const TView* view);
     int DeleteEmptyPredictVectors(const TView* view);
 
+    // --- Undo ---
+
+    // Runs `write`, which changes the cells of one block straight in the rows of `table`: `rows`
+    // rows from `row` and `columns` columns from `column` (0-based; the column after the last
+    // variable holds the comments); it may widen the ranges of the block's variables too. What
+    // changed becomes one undo step; a write that changes nothing leaves none. An edit made inside
+    // another one belongs to the outer block, which must hold every cell it writes.
+    void EditCells(DocumentEdit::Table table, int row, int column, int rows, int columns,
+                   const std::function<void()>& write);
+    // Runs `edit` (commands and cell edits) as one undo step.
+    void EditAsOneStep(const std::function<void()>& edit);
+    bool CanUndo() const { return Undos.canUndo(); }
+    bool CanRedo() const { return Undos.canRedo(); }
+    // Takes the last step back, or does the last step taken back again, telling the views as the
+    // commands do; false when there is none.
+    bool Undo();
+    bool Redo();
+
 private:
     void ReportWriteFailure(const TView* view, const std::string& path);
     // Turns the estimation off and forgets the local errors of the prediction vectors.
     void DiscardErrorEstimation();
+
+    // Normalizes and locks the model, keeping what the round trip through the normalized form would
+    // not give back exactly; UnlockModel denormalizes and puts those values back.
+    int LockModel();
+    void UnlockModel();
+    // The normalization result for the user: an empty column and a column of one value are told
+    // apart.
+    std::string NormalizationFailure(int result) const;
+
+    // Undo: applies an edit to the model or the prediction set and answers the edit that takes it
+    // back; ApplyStep does that for a whole step, from its last edit to its first.
+    DocumentEdit ApplyEdit(DocumentEdit edit);
+    UndoStack::Step ApplyStep(UndoStack::Step step);
+    // The cells of a block, with the descriptors of its variables when `withVariables`.
+    DocumentEdit::Cells CaptureCells(DocumentEdit::Table table, int row, int column, int rows, int columns,
+                                     bool withVariables) const;
+    void WriteCells(const DocumentEdit::Cells& cells);
+    // Everything of a descriptor but its offset and scale, which belong to the normalization.
+    static bool SameDescription(const Parameter& a, const Parameter& b);
+    static void CopyDescription(const Parameter& from, Parameter& to);
+    DocumentEdit::Column CaptureColumn(int index) const;
+    void InsertColumn(int index, const DocumentEdit::Column& column);
+    // Records the edit that takes a change just made back; the edits that take several back, in the
+    // order they were made, as one step.
+    void Record(DocumentEdit edit) { Undos.record(std::move(edit)); }
+    void RecordAsOneStep(std::vector<DocumentEdit> edits);
 
     // "ERROR" with the stop icon; "WARNING" with OK only.
     void Error(const TView* view, const std::string& text) const;
@@ -174,7 +238,18 @@ private:
 
     static void MoveProgress(int percent, void* document);
 
+    // A value whose trip through the normalized form and back would come out different.
+    struct KeptValue {
+        int Row;
+        int Column;
+        float Value;
+    };
+
     std::unique_ptr<EcaModel> TheModel;
     std::unique_ptr<NNPredictBase> PredictionSet;
     bool ProgressShown = false;
+    UndoStack Undos;
+    int CellEditDepth = 0;
+    // While the model is locked: the values that UnlockModel puts back.
+    std::vector<KeptValue> KeptValues;
 };

@@ -5,10 +5,13 @@
 #include "DocumentTexts.h"
 
 #include "engine/EngineResult.h"
+#include "engine/MissingValue.h"
 
 #include "TStringTable.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -48,6 +51,7 @@ int DeleteStart(int count, int position, int rowCount)
 struct RowsDeleted {
     int count = 0;
     bool keptTheLast = false; // stopped because only `keep` rows were left
+    std::vector<std::unique_ptr<ModelVector>> rows; // what was deleted, in order, for undo
 };
 
 // Deletes up to `count` rows at `position`, never fewer than `keep` rows left; stops early, without a
@@ -61,10 +65,34 @@ RowsDeleted DeleteRowsKeeping(Rows& rows, RowCount rowCount, int keep, int count
             result.keptTheLast = true;
             break;
         }
-        rows.deleteRow(position);
+        result.rows.push_back(rows.detachRow(position));
         ++result.count;
     }
     return result;
+}
+
+// Deletes every row for which `empty`(1-based position) holds, scanning from the first and looking at
+// the same position again after each deletion; `deleted`(position) runs after each. Answers the edits
+// that put the rows back: one per run of rows deleted at the same position.
+template <class Rows, class RowCount, class IsEmpty, class Deleted>
+std::vector<DocumentEdit> DeleteRowsWhere(Rows& rows, RowCount rowCount, DocumentEdit::Table table, IsEmpty empty,
+                                          Deleted deleted)
+{
+    std::vector<DocumentEdit> restore;
+    bool inRun = false;
+    for (int position = 1; position <= rowCount();) {
+        if (!empty(position)) {
+            ++position;
+            inRun = false;
+            continue;
+        }
+        if (!inRun)
+            restore.push_back({DocumentEdit::InsertRows{.table = table, .position = position - 1, .rows = {}}});
+        inRun = true;
+        std::get<DocumentEdit::InsertRows>(restore.back().change).rows.push_back(rows.detachRow(position));
+        deleted(position);
+    }
+    return restore;
 }
 
 } // namespace
@@ -122,12 +150,13 @@ int ORVNDoc::Normalize(const TView* view)
     const bool estimationWasOn = IsErrorEstimationOn();
     DiscardErrorEstimation();
     ShowProgress(Normalization, true);
-    const int result = TheModel->normalizeAndLock();
+    const int result = LockModel();
     HideProgress();
     if (result != 0) {
-        Error(view, TStringTable::Get(TStringTable::NormalizationFailed + result));
+        Error(view, NormalizationFailure(result));
         return result;
     }
+    Undos.clear();
     if (estimationWasOn && Ask(view, Recalculate, QuestionCaption)) {
         EstimateErrors(view);
         if (HasPredictions())
@@ -145,10 +174,61 @@ bool ORVNDoc::Denormalize(const TView* view)
     if ((IsErrorEstimationOn() || HasPredictions()) && !Ask(view, ResultsWillBeLost, WarningCaption))
         return false;
     ShowProgress(Denormalization, true);
-    TheModel->denormalizeAndUnlock();
+    UnlockModel();
     HideProgress();
     NotifyLockChanged();
     return true;
+}
+
+int ORVNDoc::LockModel()
+{
+    // While the model is locked nothing changes its values, so the values it had can come back
+    // exactly: kept are only those that the formula would not give back bit for bit.
+    KeptValues.clear();
+    const int rows = TheModel->vectorCount();
+    std::vector<ModelVector> before;
+    before.reserve(static_cast<std::size_t>(rows));
+    for (int r = 0; r < rows; ++r)
+        before.push_back(TheModel->vector(r));
+    const int result = TheModel->normalizeAndLock();
+    if (result != 0)
+        return result;
+    for (int r = 0; r < rows; ++r) {
+        ModelVector roundTrip = TheModel->vector(r);
+        TheModel->denormalizeVector(roundTrip);
+        const ModelVector& original = before[static_cast<std::size_t>(r)];
+        for (int c = 0; c < original.length(); ++c)
+            if (std::bit_cast<std::uint32_t>(roundTrip[c]) != std::bit_cast<std::uint32_t>(original[c]))
+                KeptValues.push_back({r, c, original[c]});
+    }
+    return 0;
+}
+
+void ORVNDoc::UnlockModel()
+{
+    TheModel->denormalizeAndUnlock();
+    for (const KeptValue& kept : KeptValues)
+        TheModel->vector(kept.Row)[kept.Column] = kept.Value;
+    KeptValues.clear();
+}
+
+std::string ORVNDoc::NormalizationFailure(int result) const
+{
+    // The model says "fewer than two values" for both; a column that holds one value is not empty.
+    if (result == Model::TooFewValues) {
+        bool someColumnEmpty = false;
+        for (int c = 0; c < TheModel->variableCount() && !someColumnEmpty; ++c) {
+            someColumnEmpty = true;
+            for (const ModelVector* row : TheModel->vectors())
+                if (!isMissing((*row)[c])) {
+                    someColumnEmpty = false;
+                    break;
+                }
+        }
+        if (!someColumnEmpty)
+            return SingleValueColumn;
+    }
+    return TStringTable::Get(TStringTable::NormalizationFailed + result);
 }
 
 bool ORVNDoc::SetNormalizationMethod(const TView* view, int method)
@@ -162,17 +242,18 @@ bool ORVNDoc::SetNormalizationMethod(const TView* view, int method)
     const bool estimationWasOn = IsErrorEstimationOn();
     const bool hadPredictions = HasPredictions();
     ShowProgress(Denormalization, true);
-    TheModel->denormalizeAndUnlock();
+    UnlockModel();
     TheModel->setNormalizationMethod(method);
     ShowProgress(Renormalization, true);
-    const int result = TheModel->normalizeAndLock();
+    const int result = LockModel();
     HideProgress();
+    Undos.clear();
     if (estimationWasOn || hadPredictions)
         DiscardErrorEstimation();
     if (result != 0) {
         // The data normalized with the other method, so this can hardly happen; the model is then
         // unlocked and there is nothing to recompute.
-        Error(view, TStringTable::Get(TStringTable::NormalizationFailed + result));
+        Error(view, NormalizationFailure(result));
         NotifyLockChanged();
         return true;
     }
@@ -199,6 +280,8 @@ int ORVNDoc::Predict(const TView* view, NNPredictBase* set)
         Error(view, PredictionWithoutInputValues);
         return Refused;
     }
+    if (!set)
+        Undos.clear();  // the outputs of every row change
     ShowProgress(Prediction, false);
     target.normalizeAll();
     const int result = target.runPrediction(0);
@@ -221,6 +304,7 @@ int ORVNDoc::EstimateErrors(const TView* view)
         Error(view, EstimationWithoutVariables);
         return Refused;
     }
+    Undos.clear();
     TheModel->setLocalErrorSwitch(1);
     ShowProgress(ErrorEstimation, false);
     const int result = TheModel->computeErrorDistribution(0, {}, true);
@@ -249,6 +333,7 @@ bool ORVNDoc::SetPenaltySettings(const TView* view, int method, double coefficie
     const bool estimationWasOn = IsErrorEstimationOn();
     if ((estimationWasOn || HasPredictions()) && !Ask(view, ResultsWillBeLost, WarningCaption))
         return false;
+    Undos.clear();
     TheModel->setPenaltyMethod(method);
     TheModel->setPenaltyCoefficient(coefficient);
     if (estimationWasOn && Ask(view, Recalculate, QuestionCaption))
@@ -263,6 +348,8 @@ void ORVNDoc::SetLocalErrorSettings(const TView* view, bool enabled, int mode)
 {
     const bool enabledChanged = enabled != IsErrorEstimationOn();
     const bool modeChanged = mode != TheModel->localErrorSignMode();
+    if (enabledChanged || modeChanged)
+        Undos.clear();
     bool predict = false;
     if (enabledChanged) {
         if (enabled) {
@@ -286,15 +373,20 @@ void ORVNDoc::SetVariableDescription(const TView* view, int index, const Paramet
     if (index < 1 || index > TheModel->variableCount())
         return;
     Parameter& variable = TheModel->variable(index - 1);
+    const Parameter before = variable;
     variable.name = descriptor.name;
     variable.decimals = descriptor.decimals;
     variable.alignment = descriptor.alignment;
     variable.cellWidth = descriptor.cellWidth;
     variable.rangeMinimum = descriptor.rangeMinimum;
     variable.rangeMaximum = descriptor.rangeMaximum;
+    Undos.beginGroup();
+    if (!SameDescription(before, variable))
+        Record({DocumentEdit::SetVariable{.index = index - 1, .variable = before}});
     const bool discreteChanged = descriptor.isDiscrete() != variable.isDiscrete();
     if (descriptor.status != variable.status || discreteChanged)
         ChangeVariableStatus(view, index, descriptor.status, discreteChanged, true);
+    Undos.endGroup();
     NotifyModelChanged();
 }
 
@@ -312,6 +404,7 @@ bool ORVNDoc::ChangeVariableStatus(const TView* view, int index, int status, boo
             variable.setStatus(status);
     };
     if (!IsLocked()) {
+        Record({DocumentEdit::SetVariable{.index = index - 1, .variable = variable}});
         apply();
         NotifyModelChanged();
         return true;
@@ -319,6 +412,7 @@ bool ORVNDoc::ChangeVariableStatus(const TView* view, int index, int status, boo
     const bool estimationWasOn = IsErrorEstimationOn();
     if ((estimationWasOn || HasPredictions()) && !Ask(view, ResultsWillBeLost, WarningCaption))
         return false;
+    Undos.clear();  // the predicted outputs go
     apply();
     PredictionSet->clearOutputs();
     DiscardErrorEstimation();
@@ -333,8 +427,10 @@ int ORVNDoc::InsertVariables(const TView*, int count, int position)
     if (count < 1)
         return 0;
     DiscardErrorEstimation();
+    KeptValues.clear();
     const bool append = position < 0 || position > TheModel->variableCount();
     const int at = std::max(position, 1);
+    Record({DocumentEdit::RemoveVariables{.position = append ? TheModel->variableCount() : at - 1, .count = count}});
     for (int i = 0; i < count; ++i) {
         auto variable = std::make_unique<Parameter>("P:" + std::to_string(TheModel->variableCount() + 1),
                                                     Parameter::Excluded, 0.0f, 0.0f);
@@ -360,6 +456,8 @@ int ORVNDoc::DeleteVariables(const TView* view, int count, int position)
     if (position < 1)
         return 0;
     DiscardErrorEstimation();
+    KeptValues.clear();
+    DocumentEdit::InsertVariables restore{.position = position - 1, .columns = {}};
     int deleted = 0;
     // Stops early, without a word, when no variable is left at the position.
     while (deleted < count && position <= TheModel->variableCount()) {
@@ -367,10 +465,13 @@ int ORVNDoc::DeleteVariables(const TView* view, int count, int position)
             Warning(view, KeepTwoVariables, TMsgIcon::Warning);
             break;
         }
+        restore.columns.push_back(CaptureColumn(position - 1));
         PredictionSet->deleteColumn(position);
         TheModel->deleteVariable(position);
         ++deleted;
     }
+    if (deleted > 0)
+        Record({std::move(restore)});
     Notify(vnColumnsDeleted, position - 1, deleted);
     return deleted;
 }
@@ -380,8 +481,11 @@ int ORVNDoc::InsertModelVectors(const TView*, int count, int position)
     if (count < 1)
         return 0;
     DiscardErrorEstimation();
-    const int first = InsertRows<ModelVector>(*TheModel, TheModel->vectorCount(), count, position,
-                                              TheModel->variableCount());
+    KeptValues.clear();
+    const int rowsBefore = TheModel->vectorCount();
+    const int first = InsertRows<ModelVector>(*TheModel, rowsBefore, count, position, TheModel->variableCount());
+    Record({DocumentEdit::RemoveRows{
+        .table = DocumentEdit::ModelVectors, .position = first < 0 ? rowsBefore : first, .count = count}});
     Notify(vnModelRowsInserted, first, count);
     return count;
 }
@@ -390,8 +494,10 @@ int ORVNDoc::InsertPredictVectors(const TView*, int count, int position)
 {
     if (count < 1)
         return 0;
-    const int first = InsertRows<PredictVector>(*PredictionSet, PredictionSet->rowCount(), count, position,
-                                                TheModel->variableCount());
+    const int rowsBefore = PredictionSet->rowCount();
+    const int first = InsertRows<PredictVector>(*PredictionSet, rowsBefore, count, position, TheModel->variableCount());
+    Record({DocumentEdit::RemoveRows{
+        .table = DocumentEdit::PredictVectors, .position = first < 0 ? rowsBefore : first, .count = count}});
     Notify(vnPredictRowsInserted, first, count);
     return count;
 }
@@ -402,8 +508,11 @@ int ORVNDoc::DeleteModelVectors(const TView* view, int count, int position)
     if (start == 0)
         return 0;
     DiscardErrorEstimation();
-    const RowsDeleted deleted =
-        DeleteRowsKeeping(*TheModel, [this] { return TheModel->vectorCount(); }, 2, count, start);
+    KeptValues.clear();
+    RowsDeleted deleted = DeleteRowsKeeping(*TheModel, [this] { return TheModel->vectorCount(); }, 2, count, start);
+    if (deleted.count > 0)
+        Record({DocumentEdit::InsertRows{
+            .table = DocumentEdit::ModelVectors, .position = start - 1, .rows = std::move(deleted.rows)}});
     if (deleted.keptTheLast)
         Warning(view, KeepTwoModelVectors, TMsgIcon::Warning);
     Notify(vnModelRowsDeleted, start - 1, deleted.count);
@@ -415,8 +524,11 @@ int ORVNDoc::DeletePredictVectors(const TView* view, int count, int position)
     const int start = DeleteStart(count, position, PredictionSet->rowCount());
     if (start == 0)
         return 0;
-    const RowsDeleted deleted =
+    RowsDeleted deleted =
         DeleteRowsKeeping(*PredictionSet, [this] { return PredictionSet->rowCount(); }, 1, count, start);
+    if (deleted.count > 0)
+        Record({DocumentEdit::InsertRows{
+            .table = DocumentEdit::PredictVectors, .position = start - 1, .rows = std::move(deleted.rows)}});
     if (deleted.keptTheLast)
         Warning(view, KeepOnePredictVector, TMsgIcon::Warning);
     Notify(vnPredictRowsDeleted, start - 1, deleted.count);
@@ -436,18 +548,19 @@ int ORVNDoc::DeleteEmptyModelVectors(const TView* view)
     const bool errorRowsAlongside =
         verification.vectorCount() == TheModel->vectorCount() && filtration.vectorCount() == TheModel->vectorCount();
     int deleted = 0;
-    for (int position = 1; position <= TheModel->vectorCount();) {
-        if (!TheModel->vector(position - 1).isEmpty()) {
-            ++position;
-            continue;
-        }
-        TheModel->deleteRow(position);
-        if (errorRowsAlongside) {
-            verification.deleteRow(position);
-            filtration.deleteRow(position);
-        }
-        ++deleted;
-    }
+    std::vector<DocumentEdit> restore = DeleteRowsWhere(
+        *TheModel, [this] { return TheModel->vectorCount(); }, DocumentEdit::ModelVectors,
+        [this](int position) { return TheModel->vector(position - 1).isEmpty(); },
+        [&](int position) {
+            if (errorRowsAlongside) {
+                verification.deleteRow(position);
+                filtration.deleteRow(position);
+            }
+            ++deleted;
+        });
+    if (deleted > 0)
+        KeptValues.clear();
+    RecordAsOneStep(std::move(restore));
     Notify(vnModelRowsDeleted, 0, deleted);
     return deleted;
 }
@@ -460,14 +573,11 @@ int ORVNDoc::DeleteEmptyPredictVectors(const TView* view)
         return 0;
     }
     int deleted = 0;
-    for (int position = 1; position <= PredictionSet->rowCount();) {
-        if (PredictionSet->row(position - 1).hasNoInputValue(inputs)) {
-            PredictionSet->deleteRow(position);
-            ++deleted;
-        } else {
-            ++position;
-        }
-    }
+    std::vector<DocumentEdit> restore = DeleteRowsWhere(
+        *PredictionSet, [this] { return PredictionSet->rowCount(); }, DocumentEdit::PredictVectors,
+        [&](int position) { return PredictionSet->row(position - 1).hasNoInputValue(inputs); },
+        [&](int) { ++deleted; });
+    RecordAsOneStep(std::move(restore));
     Notify(vnPredictRowsDeleted, 0, deleted);
     return deleted;
 }

@@ -1,5 +1,6 @@
 #include "NNEditCellWindow.h"
 
+#include <QFontMetrics>
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -32,9 +33,18 @@ NNEditCellWindow::NNEditCellWindow(ORVNEditView* view, TCellEdit* editor) : TCel
 ORVNDoc& NNEditCellWindow::Doc() const { return EditView->GetDoc(); }
 
 void NNEditCellWindow::SetCellText(const QString& text) {
-  EcaModel& model = Doc().GetModel();
+  const EcaModel& model = Doc().GetModel();
   if (model.isNormalized() || CurRow >= model.vectorCount() || CurCol > model.variableCount())
     return;
+  // The editor shows every value in a form that reads back exactly: an edit left as it was is no
+  // change at all.
+  if (text == GetCellText(CurRow, CurCol, true))
+    return;
+  Doc().EditCells(DocumentEdit::ModelVectors, CurRow, CurCol, 1, 1, [&] { WriteCell(text); });
+}
+
+void NNEditCellWindow::WriteCell(const QString& text) {
+  EcaModel& model = Doc().GetModel();
   ModelVector& vector = model.vector(CurRow);
   if (CurCol == model.variableCount()) {
     vector.setComment(text.toStdString());
@@ -73,11 +83,20 @@ bool NNEditCellWindow::ClearCell(int row, int col) {
   EcaModel& model = Doc().GetModel();
   if (row < 0 || row >= model.vectorCount() || col < 0 || col > model.variableCount())
     return true;
-  if (col == model.variableCount())
-    model.vector(row).setComment({});
-  else
-    model.vector(row)[col] = MISSING_VALUE;
+  Doc().EditCells(DocumentEdit::ModelVectors, row, col, 1, 1, [&] {
+    if (col == model.variableCount())
+      model.vector(row).setComment({});
+    else
+      model.vector(row)[col] = MISSING_VALUE;
+  });
   return true;
+}
+
+void NNEditCellWindow::ClearSelectedCells() {
+  // One undo step for the whole block: a block cleared by mistake comes back at once.
+  const QRect cells = SelectionRect();
+  Doc().EditCells(DocumentEdit::ModelVectors, cells.top(), cells.left(), cells.height(), cells.width(),
+                  [this] { TCellWindow::ClearSelectedCells(); });
 }
 
 QString NNEditCellWindow::GetCellText(int row, int col, bool forEditing) const {
@@ -87,7 +106,24 @@ QString NNEditCellWindow::GetCellText(int row, int col, bool forEditing) const {
   const ModelVector& vector = model.vector(row);
   if (col == model.variableCount())
     return QString::fromStdString(vector.comment());
-  return QString::fromStdString(FormatValue(model.variable(col), vector[col], forEditing));
+  const Parameter& variable = model.variable(col);
+  const QString text = QString::fromStdString(FormatValue(variable, vector[col], forEditing));
+  return forEditing ? text : FitToColumn(text, vector[col], variable.decimals, col);
+}
+
+QString NNEditCellWindow::FitToColumn(const QString& text, float value, int decimals, int col) const {
+  // A value cut at the cell's edge would show digits of another number ("1e30" as "855040.0").
+  // What does not fit goes to the exponent form, with fewer decimals as needed, or to "###".
+  const QFontMetrics metrics = fontMetrics();
+  const int room = ColumnRight(col) - ColumnRight(col - 1) - 4;
+  if (metrics.horizontalAdvance(text) <= room)
+    return text;
+  for (int digits = std::clamp(decimals, 0, Parameter::MaxDecimals); digits >= 0; --digits) {
+    const QString exponent = QString::fromStdString(TCNumber::Format("%.*e", digits, static_cast<double>(value)));
+    if (metrics.horizontalAdvance(exponent) <= room)
+      return exponent;
+  }
+  return QStringLiteral("###");
 }
 
 int NNEditCellWindow::ColumnRight(int col) const {

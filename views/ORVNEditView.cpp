@@ -13,6 +13,7 @@
 #include "NormParamDlg.h"
 #include "StatisticDlg.h"
 #include "TClipboard.h"
+#include "TCellEdit.h"
 #include "TClipboardBlock.h"
 #include "TDocManager.h"
 #include "TDocTemplate.h"
@@ -70,7 +71,11 @@ void ORVNEditView::SetDocTitle(const std::string& title) {
 
 void ORVNEditView::OnNotify(int number, const TNotifyArg& arg) {
   switch (number) {
-  case ORVNDoc::vnModelChanged: break;
+  case ORVNDoc::vnModelChanged:
+    // Undo may give a column back its former width.
+    RebuildColumnEdges();
+    UpdateAllScrollRanges();
+    break;
   case ORVNDoc::vnTitleChanged: SetDocTitle(arg.Text); break;
   case ORVNDoc::vnColumnsInserted:
   case ORVNDoc::vnColumnsDeleted:
@@ -181,38 +186,43 @@ void ORVNEditView::PasteText(const std::string& text) {
   if (width >= available + 1 &&
       ask("A column in the clipboard will overwrite the 'comment' column.\nDo you want to overwrite it?"))
     ++available;
-  if (available < width) {
-    if (ask(Format("%i column(s) must be added to fit the clipboard data into the model!\n"
-                   "Do you want to add necessary column(s)?",
-                   width - available)))
-      doc.InsertVariables(this, width - available, -1);
-    else
-      width = available;
-  }
-  if (vectors - row0 < rows) {
-    if (ask(Format("%i row(s) must be added to fit the clipboard data into the model!\n"
-                   "Do you want to add required row(s)?",
-                   rows - (vectors - row0))))
-      doc.InsertModelVectors(this, rows - (vectors - row0), -1);
-    else
-      rows = vectors - row0;
-  }
-
-  TWaitCursor wait;
-  EcaModel& model = doc.GetModel();
-  const int variables = model.variableCount();  // appended columns moved the comment column
-  rows = std::min(rows, model.vectorCount() - row0);
-  for (int i = 0; i < rows; ++i) {
-    ModelVector& vector = model.vector(row0 + i);
-    const std::vector<std::string>& fields = block.Fields(i);
-    const int count = std::min(width, static_cast<int>(fields.size()));
-    for (int j = 0; j < count && col0 + j <= variables; ++j) {
-      if (col0 + j == variables)
-        vector.setComment(TClipboardBlock::Comment(fields[static_cast<std::size_t>(j)]));
+  // The columns and rows added and the cells written are one step to undo.
+  doc.EditAsOneStep([&] {
+    if (available < width) {
+      if (ask(Format("%i column(s) must be added to fit the clipboard data into the model!\n"
+                     "Do you want to add necessary column(s)?",
+                     width - available)))
+        doc.InsertVariables(this, width - available, -1);
       else
-        vector[col0 + j] = TClipboardBlock::Value(fields[static_cast<std::size_t>(j)]);
+        width = available;
     }
-  }
+    if (vectors - row0 < rows) {
+      if (ask(Format("%i row(s) must be added to fit the clipboard data into the model!\n"
+                     "Do you want to add required row(s)?",
+                     rows - (vectors - row0))))
+        doc.InsertModelVectors(this, rows - (vectors - row0), -1);
+      else
+        rows = vectors - row0;
+    }
+
+    TWaitCursor wait;
+    EcaModel& model = doc.GetModel();
+    const int variables = model.variableCount();  // appended columns moved the comment column
+    rows = std::min(rows, model.vectorCount() - row0);
+    doc.EditCells(DocumentEdit::ModelVectors, row0, col0, rows, width, [&] {
+      for (int i = 0; i < rows; ++i) {
+        ModelVector& vector = model.vector(row0 + i);
+        const std::vector<std::string>& fields = block.Fields(i);
+        const int count = std::min(width, static_cast<int>(fields.size()));
+        for (int j = 0; j < count && col0 + j <= variables; ++j) {
+          if (col0 + j == variables)
+            vector.setComment(TClipboardBlock::Comment(fields[static_cast<std::size_t>(j)]));
+          else
+            vector[col0 + j] = TClipboardBlock::Value(fields[static_cast<std::size_t>(j)]);
+        }
+      }
+    });
+  });
   Refresh();
 }
 
@@ -231,7 +241,9 @@ bool ORVNEditView::HandlesCommand(int id) const {
   case CmSelectAll:
   case CmFileSave:
   case CmFileSaveAs:
-  case CmCloseView: return true;
+  case CmCloseView:
+  case CmEditUndo:
+  case CmEditRedo: return true;
   default: return TSSView::HandlesCommand(id);
   }
 }
@@ -248,6 +260,9 @@ void ORVNEditView::UpdateCommand(int id, TCommandState& state) {
   case CmInsertRowColumn:
   case CmDeleteRowColumn: state.Enabled = !locked && (RowStrip->HasSelection() || ColumnStrip->HasSelection()); break;
   case CmEditPaste: state.Enabled = !locked && TClipboard::HasText(); break;
+  // While a cell is being edited, Ctrl+Z and Ctrl+Y stay the edit's own.
+  case CmEditUndo: state.Enabled = GetDoc().CanUndo() && !IsEditingCell(); break;
+  case CmEditRedo: state.Enabled = GetDoc().CanRedo() && !IsEditingCell(); break;
   default: TSSView::UpdateCommand(id, state); break;
   }
 }
@@ -266,6 +281,8 @@ void ORVNEditView::ExecuteCommand(int id) {
   case CmNormalize: doc.Normalize(this); break;
   case CmDenormalize: doc.Denormalize(this); break;
   case CmSelectAll: SelectAll(); break;
+  case CmEditUndo: doc.Undo(); break;
+  case CmEditRedo: doc.Redo(); break;
   case CmFileSave: Save(); break;
   case CmFileSaveAs: SaveAs(); break;
   case CmCloseView:
@@ -275,6 +292,11 @@ void ORVNEditView::ExecuteCommand(int id) {
     break;
   default: TSSView::ExecuteCommand(id); break;
   }
+}
+
+bool ORVNEditView::IsEditingCell() const {
+  const TCellEdit* editor = MainGrid->GetEditor();
+  return editor && editor->hasFocus();
 }
 
 void ORVNEditView::AddRows() {
@@ -338,7 +360,7 @@ void ORVNEditView::SaveAs() {
   if (!choice)
     return;
   // Checked before the choice is taken over, so a refused save leaves path and kind as they were.
-  if (RefuseNormalizedCsv(choice->Template && choice->Template->GetDefaultExt() == "CSV"))
+  if (RefuseNormalizedCsv(ORVNDoc::KindOfTemplate(choice->Template) == ORVNDoc::CsvKind))
     return;
   manager.ApplySaveChoice(doc, *choice);
   doc.Commit(true);
@@ -347,7 +369,10 @@ void ORVNEditView::SaveAs() {
 TMenuDescr ORVNEditView::Menu() {
   TMenuDescr menu;
   menu.Add(TMenuDescr::EditGroup, {QStringLiteral("&Edit"),
-                                   {{CmEditCopy, QStringLiteral("C&opy\tCtrl+C")},
+                                   {{CmEditUndo, QStringLiteral("&Undo\tCtrl+Z")},
+                                    {CmEditRedo, QStringLiteral("&Redo\tCtrl+Y")},
+                                    {0},
+                                    {CmEditCopy, QStringLiteral("C&opy\tCtrl+C")},
                                     {CmEditPaste, QStringLiteral("&Paste\tCtrl+V")},
                                     {0},
                                     {CmSelectAll, QStringLiteral("&Select all")},

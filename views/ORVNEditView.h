@@ -31,6 +31,8 @@ public:
     CmFileSave = 24333,
     CmFileSaveAs = 24334,
     CmCloseView = 24340,
+    CmEditUndo = 24321,
+    CmEditRedo = 24327,
   };
 
   // Fills an empty model with the size of the last new-model dialog first: variables P:1, P:2,
@@ -67,6 +69,8 @@ public:
 
 private:
   void FillEmptyModel();
+  // The shared cell editor holds an edit of this view's cell.
+  bool IsEditingCell() const;
   // Refuses, with a warning, to write a normalized model as comma-delimited text.
   bool RefuseNormalizedCsv(bool csv);
 };

@@ -23,10 +23,11 @@ Control* Named(Control* control, int id) {
   return control;
 }
 
-QLineEdit* NumberEdit(QWidget* parent, int id, QValidator* validator) {
+// An edit of `validator`, which limits what the user types to `length` characters.
+QLineEdit* LimitedEdit(QWidget* parent, int id, TFilterValidator* validator, int length) {
   auto* edit = Named(new QLineEdit(parent), id);
-  edit->setMaxLength(15);
   edit->setValidator(validator);
+  validator->LimitTyping(edit, length);
   return edit;
 }
 
@@ -51,25 +52,26 @@ float RangeBound(double value) { return static_cast<float>(std::clamp(value, dou
 
 ParEditDlg::ParEditDlg(QWidget* parent, TUserServices& services, Parameter& descriptor)
     : THelpDialog(parent, services, HelpTopic), Descriptor(descriptor),
-      RangeValidator(new TDoubleValidator(0, 0, 3, this)), DecimalsValidator(new TIntValidator(0, 8, this)),
-      CellWidthValidator(new TIntValidator(1, 500, this)) {
+      NameValidator(new TFilterValidator(QString(), this)), MinimumValidator(new TDoubleValidator(0, 0, 3, this)),
+      MaximumValidator(new TDoubleValidator(0, 0, 3, this)),
+      DecimalsValidator(new TIntValidator(0, 8, this)), CellWidthValidator(new TIntValidator(1, 500, this)) {
   setWindowTitle(QStringLiteral("Variable description ...."));
 
-  NameEdit = Named(new QLineEdit(this), IdName);
-  NameEdit->setMaxLength(NameLength);
+  // Any character, but no longer than a name can be.
+  NameEdit = LimitedEdit(this, IdName, NameValidator, NameLength);
   InputButton = Named(new QRadioButton(QStringLiteral("input")), IdInput);
   OutputButton = Named(new QRadioButton(QStringLiteral("output")), IdOutput);
   ExcludeButton = Named(new QRadioButton(QStringLiteral("exclude")), IdExclude);
   QGroupBox* status = Choice(this, QStringLiteral("Status :"), {InputButton, OutputButton, ExcludeButton});
   DiscreteBox = Named(new QCheckBox(QStringLiteral("&enable"), this), IdDiscrete);
-  MinimumEdit = NumberEdit(this, IdMinimum, RangeValidator);
-  MaximumEdit = NumberEdit(this, IdMaximum, RangeValidator);
-  DecimalsEdit = NumberEdit(this, IdDecimals, DecimalsValidator);
+  MinimumEdit = LimitedEdit(this, IdMinimum, MinimumValidator, NumberLength);
+  MaximumEdit = LimitedEdit(this, IdMaximum, MaximumValidator, NumberLength);
+  DecimalsEdit = LimitedEdit(this, IdDecimals, DecimalsValidator, NumberLength);
   LeftButton = Named(new QRadioButton(QStringLiteral("left")), IdAlignLeft);
   CenterButton = Named(new QRadioButton(QStringLiteral("center")), IdAlignCenter);
   RightButton = Named(new QRadioButton(QStringLiteral("right")), IdAlignRight);
   QGroupBox* alignment = Choice(this, QStringLiteral("A&lignment :"), {LeftButton, CenterButton, RightButton});
-  CellWidthEdit = NumberEdit(this, IdCellWidth, CellWidthValidator);
+  CellWidthEdit = LimitedEdit(this, IdCellWidth, CellWidthValidator, NumberLength);
 
   auto* nameLabel = new QLabel(QStringLiteral("&Name :"), this);
   nameLabel->setBuddy(NameEdit);
@@ -107,18 +109,20 @@ ParEditDlg::ParEditDlg(QWidget* parent, TUserServices& services, Parameter& desc
 
   ParEditRecord& record = SharedRecord();
   record = LoadRecord(Descriptor);
-  NameEdit->setText(QString::fromStdString(record.Name));
+  NameValidator->SetText(NameEdit, QString::fromStdString(record.Name));
   InputButton->setChecked(record.Input);
   OutputButton->setChecked(record.Output);
   ExcludeButton->setChecked(record.Exclude);
   DiscreteBox->setChecked(record.Discrete);
-  MinimumEdit->setText(RangeValidator->Text(record.Minimum));
-  MaximumEdit->setText(RangeValidator->Text(record.Maximum));
-  DecimalsEdit->setText(DecimalsValidator->Text(record.Decimals));
+  MinimumValidator->SetText(MinimumEdit, MinimumValidator->Text(record.Minimum));
+  MaximumValidator->SetText(MaximumEdit, MaximumValidator->Text(record.Maximum));
+  LoadedMinimum = MinimumEdit->text();
+  LoadedMaximum = MaximumEdit->text();
+  DecimalsValidator->SetText(DecimalsEdit, DecimalsValidator->Text(record.Decimals));
   LeftButton->setChecked(record.AlignLeft);
   CenterButton->setChecked(record.AlignCenter);
   RightButton->setChecked(record.AlignRight);
-  CellWidthEdit->setText(CellWidthValidator->Text(record.CellWidth));
+  CellWidthValidator->SetText(CellWidthEdit, CellWidthValidator->Text(record.CellWidth));
 }
 
 ParEditRecord& ParEditDlg::SharedRecord() {
@@ -161,8 +165,11 @@ void ParEditDlg::TransferFromControls() {
   record.Output = OutputButton->isChecked();
   record.Exclude = ExcludeButton->isChecked();
   record.Discrete = DiscreteBox->isChecked();
-  record.Minimum = RangeValidator->Value(MinimumEdit->text());
-  record.Maximum = RangeValidator->Value(MaximumEdit->text());
+  // The edits show the range with three decimals; a bound nobody touched keeps its exact value.
+  if (MinimumEdit->text() != LoadedMinimum)
+    record.Minimum = MinimumValidator->Value(MinimumEdit->text());
+  if (MaximumEdit->text() != LoadedMaximum)
+    record.Maximum = MaximumValidator->Value(MaximumEdit->text());
   record.Decimals = DecimalsValidator->Value(DecimalsEdit->text());
   record.AlignLeft = LeftButton->isChecked();
   record.AlignCenter = CenterButton->isChecked();

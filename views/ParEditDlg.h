@@ -5,6 +5,7 @@
 // it was. The minimum and maximum are not compared with each other: a user may type them in
 // any order and fix them afterwards.
 
+#include <QString>
 #include <string>
 
 #include "THelpDialog.h"
@@ -14,6 +15,7 @@ class QCheckBox;
 class QLineEdit;
 class QRadioButton;
 class TDoubleValidator;
+class TFilterValidator;
 class TIntValidator;
 
 struct ParEditRecord {
@@ -49,7 +51,9 @@ public:
     IdCellWidth = 112,
   };
   enum : quint32 { HelpTopic = 5030 };
+  // The most characters the user can type into the name and into the number fields.
   static constexpr int NameLength = 39;
+  static constexpr int NumberLength = 15;
 
   ParEditDlg(QWidget* parent, TUserServices& services, Parameter& descriptor);
 
@@ -78,7 +82,11 @@ private:
   QRadioButton* CenterButton;
   QRadioButton* RightButton;
   QLineEdit* CellWidthEdit;
-  TDoubleValidator* RangeValidator;
+  TFilterValidator* NameValidator;
+  TDoubleValidator* MinimumValidator;
+  TDoubleValidator* MaximumValidator;
   TIntValidator* DecimalsValidator;
   TIntValidator* CellWidthValidator;
+  QString LoadedMinimum;
+  QString LoadedMaximum;
 };

@@ -5,10 +5,14 @@
 
 #include "AppValues.h"
 #include "TCellWindow.h"
+#include "TFilterValidator.h"
 
 TCellEdit::TCellEdit(QWidget* parent) : QLineEdit(parent) {
   setObjectName(QString::number(ControlId));
-  setMaxLength(TextLimit);
+  // A longer comment read from a file is shown whole, so that leaving it as it is keeps it.
+  Limit = new TFilterValidator(QString(), this);
+  setValidator(Limit);
+  Limit->LimitTyping(this, TextLimit);
   setFixedWidth(20 * App().CharWidth);
   setMinimumHeight(App().CharHeight);
 }
@@ -19,21 +23,44 @@ void TCellEdit::Attach(TCellWindow* grid) {
   if (ReturningFocus && Grid == grid)
     return;
   Grid = grid;
-  setText(grid->GetCellText(grid->GetCurRow(), grid->GetCurCol(), true));
+  ShowText(grid->GetCellText(grid->GetCurRow(), grid->GetCurCol(), true));
 }
 
 void TCellEdit::Detach(TCellWindow* grid) {
-  if (Grid == grid)
-    Grid = nullptr;
+  if (Grid != grid)
+    return;
+  // The text belonged to a cell that is gone: with no view left it would stand there stale.
+  Grid = nullptr;
+  ShowText({});
+}
+
+void TCellEdit::ShowText(const QString& text) {
+  EditOpen = false;
+  Limit->SetText(this, text);
 }
 
 void TCellEdit::StartTyping(TCellWindow* grid, QChar character) {
   if (Grid != grid)
     Attach(grid);
   clear();
+  EditOpen = true;
+  CursorKeysEdit = false;
   setFocus(Qt::OtherFocusReason);
   insert(QString(character));
-  CursorKeysEdit = false;
+}
+
+bool TCellEdit::IsTypingInto(const TCellWindow* grid) const {
+  return EditOpen && !CursorKeysEdit && Grid == grid;
+}
+
+void TCellEdit::TakeKey(QKeyEvent* event) {
+  setFocus(Qt::OtherFocusReason);
+  QCoreApplication::sendEvent(this, event);
+}
+
+void TCellEdit::CommitOpenEdit() {
+  if (EditOpen && Grid)
+    Commit();
 }
 
 bool TCellEdit::event(QEvent* event) {
@@ -55,7 +82,10 @@ void TCellEdit::focusInEvent(QFocusEvent* event) {
     ReturnFocus();
     return;
   }
-  CursorKeysEdit = true;
+  // The focus that a typed edit asked for may arrive late, with the window; it stays a typed edit.
+  if (!EditOpen || event->reason() == Qt::MouseFocusReason)
+    CursorKeysEdit = true;
+  EditOpen = true;
 }
 
 void TCellEdit::keyPressEvent(QKeyEvent* event) {
@@ -70,7 +100,10 @@ void TCellEdit::keyPressEvent(QKeyEvent* event) {
     Commit();
     ReturnFocus();
     return;
-  case Qt::Key_Escape: ReturnFocus(); return;
+  case Qt::Key_Escape:
+    EditOpen = false;
+    ReturnFocus();
+    return;
   case Qt::Key_Tab:
   case Qt::Key_PageUp:
   case Qt::Key_PageDown:
@@ -78,7 +111,8 @@ void TCellEdit::keyPressEvent(QKeyEvent* event) {
   case Qt::Key_Right:
   case Qt::Key_Up:
   case Qt::Key_Down:
-    if (!CursorKeysEdit) {
+    // Only the plain keys commit and move; with Shift or Ctrl they stay the edit's own.
+    if (!CursorKeysEdit && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
       const QPointer<TCellWindow> grid = Grid;
       Commit();
       ReturnFocus();
@@ -95,6 +129,7 @@ void TCellEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void TCellEdit::Commit() {
+  EditOpen = false;
   if (Grid)
     Grid->SetCellText(text());
 }

@@ -1,23 +1,28 @@
 #pragma once
 // The program's one cell editor, on the main window's tool bar. It always shows the text of the
 // current cell of the view that has the focus, and it is where a cell is edited: F2 or a click
-// into it edits with the cursor keys moving inside the text; typing over a cell (an upper-case
-// letter, a digit, a point, a minus or a space) starts an edit in which the cursor keys, Tab and
-// the page keys commit the text and go on moving in the grid. Enter commits and returns to the
+// into it edits with the cursor keys moving inside the text; typing over a cell (any printable
+// character) starts an edit in which the cursor keys, Tab and the page keys commit the text and go
+// on moving in the grid. Enter commits and returns to the
 // grid; Escape returns without committing, the typed text staying until the next cursor move or
 // view activation shows the cell again. A cell that cannot be edited refuses the editor with a
 // beep.
+//
+// An edit stays open from its first character (or F2, or a click into the editor) until it is
+// committed or abandoned. Keys that reach the grid meanwhile (the window had not yet handed the
+// focus over) belong to it, and a click into a grid commits it first, so no typed value is lost.
 
 #include <QLineEdit>
 #include <QPointer>
 
 class TCellWindow;
+class TFilterValidator;
 
 class TCellEdit : public QLineEdit {
   Q_OBJECT
 public:
   enum : int { ControlId = 199 };
-  // Longest text the editor takes.
+  // Longest text the user can type into the editor.
   static constexpr int TextLimit = 99;
 
   // Named by its control id, 20 characters wide and one text line high.
@@ -30,10 +35,18 @@ public:
   // Works for the grid from now on and shows its current cell; kept as it is when the focus
   // only comes back from the editor to the same grid, so an abandoned edit stays visible.
   void Attach(TCellWindow* grid);
-  // Forgets the grid if it is the one attached (the grid is going away).
+  // Forgets the grid if it is the one attached (the grid is going away), and its text with it.
   void Detach(TCellWindow* grid);
+  // Shows a cell's text; an open edit is abandoned.
+  void ShowText(const QString& text);
   // Begins an edit of the grid's current cell with a typed character.
   void StartTyping(TCellWindow* grid, QChar character);
+  // Is an edit typed over a cell of the grid open?
+  bool IsTypingInto(const TCellWindow* grid) const;
+  // A key that reached the grid while such an edit is open: it goes into the edit.
+  void TakeKey(QKeyEvent* event);
+  // Commits an open edit, as Enter would, without moving the focus.
+  void CommitOpenEdit();
 
 protected:
   bool event(QEvent* event) override;
@@ -44,7 +57,9 @@ private:
   void Commit();
   void ReturnFocus();
 
+  TFilterValidator* Limit;
   QPointer<TCellWindow> Grid;
   bool CursorKeysEdit = true;
+  bool EditOpen = false;
   bool ReturningFocus = false;
 };

@@ -203,10 +203,16 @@ void TCellWindow::UpdateScrollRanges(const QRect& client) {
   while (firstCol > 1 && fitsCols(firstCol - 1))
     --firstCol;
   MaxFirstCol = firstCol;
+  // Fewer rows or columns than before (empty rows deleted far down): a first visible row beyond
+  // the range would show no rows at all.
+  FirstRow = std::min(FirstRow, MaxFirstRow);
+  FirstCol = std::min(FirstCol, MaxFirstCol);
   if (!HeaderStrip && View) {
     View->SetScrollRange(Qt::Vertical, MaxFirstRow);
     View->SetScrollRange(Qt::Horizontal, MaxFirstCol);
   }
+  SetScrollPosition(Qt::Vertical, FirstRow);
+  SetScrollPosition(Qt::Horizontal, FirstCol);
 }
 
 void TCellWindow::ScrollTo(int row, int col) {
@@ -242,10 +248,19 @@ void TCellWindow::LoadEditor() {
   // Only the grid the editor works for may change its text: a view in the background that moves
   // its cursor must not put its cell into an edit the user then commits elsewhere.
   if (Editor && Editor->AttachedGrid() == this)
-    Editor->setText(GetCellText(CurRow, CurCol, true));
+    Editor->ShowText(GetCellText(CurRow, CurCol, true));
 }
 
-void TCellWindow::KeyDown(int key) {
+void TCellWindow::KeyDown(int key, Qt::KeyboardModifiers modifiers) {
+  // A key with Shift, Ctrl, Alt or Meta is not the plain key: Shift+Delete must not clear a cell.
+  modifiers &= ~Qt::KeypadModifier;
+  if (modifiers == Qt::ControlModifier && (key == Qt::Key_Home || key == Qt::Key_End)) {
+    MoveToCorner(key == Qt::Key_End);
+    DeselectView();
+    return;
+  }
+  if (modifiers != Qt::NoModifier)
+    return;
   if (Editor) {
     if (key == Qt::Key_F2 && CanEditCell(CurRow, CurCol)) {
       DeselectView();
@@ -272,13 +287,27 @@ void TCellWindow::KeyDown(int key) {
 }
 
 void TCellWindow::CharTyped(QChar character) {
-  const bool starts = character.isDigit() || (character >= QLatin1Char('A') && character <= QLatin1Char('Z')) ||
-                      character == QLatin1Char('.') || character == QLatin1Char('-') ||
-                      character == QLatin1Char(' ');
-  if (!Editor || !starts || character.unicode() > 127 || !CanEditCell(CurRow, CurCol))
+  // Every printable character starts the edit: a comment typed in lower case must not lose its
+  // first word to the blank that came after it.
+  if (!Editor || !character.isPrint() || !CanEditCell(CurRow, CurCol))
     return;
   DeselectView();
   Editor->StartTyping(this, character);
+}
+
+void TCellWindow::MoveToCorner(bool last) {
+  const int oldRow = CurRow, oldCol = CurCol;
+  CurRow = last ? LastRow : 0;
+  CurCol = last ? LastCol : 0;
+  const int firstRow = last ? MaxFirstRow : 0, firstCol = last ? MaxFirstCol : 0;
+  if (firstRow != FirstRow || firstCol != FirstCol) {
+    FirstRow = firstRow;
+    FirstCol = firstCol;
+    SetScrollPosition(Qt::Vertical, FirstRow);
+    SetScrollPosition(Qt::Horizontal, FirstCol);
+    update();
+  }
+  MovedFrom(oldRow, oldCol);
 }
 
 void TCellWindow::MovedFrom(int row, int col) {
@@ -540,6 +569,10 @@ void TCellWindow::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
     return;
   }
+  // A value typed and left for another cell is meant to stay, as in every spreadsheet. The strips
+  // have no editor of their own: the main grid's is the one editor of all views.
+  if (TCellEdit* editor = View && View->GetMainGrid() ? View->GetMainGrid()->GetEditor() : GetEditor())
+    editor->CommitOpenEdit();
   DeselectView();
   const QPoint point = event->position().toPoint();
   if (OfferPress(point))

@@ -121,10 +121,11 @@ public:
   // Makes this grid the editor's and shows the current cell in it.
   void AttachEditor();
 
-  // The keys the view passes on: cursor and page keys, and for the main grid F2 and Delete.
-  void KeyDown(int key);
-  // A typed character: on the main grid a digit, an upper-case letter, a point, a minus or a
-  // space starts an edit of the current cell with that character.
+  // The keys the view passes on: cursor and page keys, Ctrl+Home and Ctrl+End (first and last
+  // cell), and for the main grid F2 and Delete. Other keys with Shift, Ctrl, Alt or Meta do nothing.
+  void KeyDown(int key, Qt::KeyboardModifiers modifiers = {});
+  // A typed character: on the main grid every printable character starts an edit of the current
+  // cell with that character.
   void CharTyped(QChar character);
   // Scroll bar requests passed on by the view.
   void VerticalScroll(ScrollRequest request, int position = 0);
@@ -185,6 +186,8 @@ private:
   void MoveDown();
   void PageUpKey();
   void PageDownKey();
+  // The first or the last cell, scrolled into view.
+  void MoveToCorner(bool last);
   void ScrollLeftTo(int col);
   void ScrollRightTo(int col);
   void ScrollUpTo(int row);

@@ -151,8 +151,10 @@ void TSSView::ExtendHeaderSelection(const QRect& cells) {
   MoveCursorTo(cursor.y(), cursor.x());
 }
 
-bool TSSView::KeyDown(int key) {
-  if (CanEditStructure()) {
+bool TSSView::KeyDown(int key, Qt::KeyboardModifiers modifiers) {
+  // Shift+Insert, Shift+Delete and Ctrl+Delete belong to commands; when those are off the keys
+  // reach the view, and must not act as Insert or Delete.
+  if (CanEditStructure() && (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier) {
     if (key == Qt::Key_Insert) {
       InsertAtSelection();
       return true;
@@ -162,9 +164,9 @@ bool TSSView::KeyDown(int key) {
       return true;
     }
   }
-  MainGrid->KeyDown(key);
-  ColumnStrip->KeyDown(key);
-  RowStrip->KeyDown(key);
+  MainGrid->KeyDown(key, modifiers);
+  ColumnStrip->KeyDown(key, modifiers);
+  RowStrip->KeyDown(key, modifiers);
   return false;
 }
 
@@ -220,13 +222,22 @@ QSize TSSView::sizeHint() const {
 
 void TSSView::focusInEvent(QFocusEvent* event) {
   TLayoutView::focusInEvent(event);
+  // A click into the view takes the focus from an edit typed over a cell before the grid sees the
+  // press: the value typed is kept, as in every spreadsheet, before the editor shows the cell again.
+  if (TCellEdit* editor = MainGrid->GetEditor(); editor && event->reason() == Qt::MouseFocusReason)
+    editor->CommitOpenEdit();
   MainGrid->AttachEditor();
   ColumnStrip->SetCurrentCell(0, MainGrid->GetCurCol());
   RowStrip->SetCurrentCell(MainGrid->GetCurRow(), 0);
 }
 
 void TSSView::keyPressEvent(QKeyEvent* event) {
-  if (KeyDown(event->key()))
+  // Until the window has handed the focus to an edit typed over a cell, its keys still come here.
+  if (TCellEdit* editor = MainGrid->GetEditor(); editor && editor->IsTypingInto(MainGrid)) {
+    editor->TakeKey(event);
+    return;
+  }
+  if (KeyDown(event->key(), event->modifiers()))
     return;
   if (const QString text = event->text(); text.size() == 1)
     MainGrid->CharTyped(text[0]);

@@ -70,10 +70,10 @@ public:
   // grid; cells is what the strip's selection covered before and after the mouse event.
   void ExtendHeaderSelection(const QRect& cells);
 
-  // A key pressed in the view or passed on by the editor: Insert and Delete edit the structure
-  // where the view allows it; everything else goes to the three grids. True when the key
-  // changed the structure.
-  bool KeyDown(int key);
+  // A key pressed in the view or passed on by the editor: Insert and Delete (without Shift or
+  // Ctrl) edit the structure where the view allows it; everything else goes to the three grids.
+  // True when the key changed the structure.
+  bool KeyDown(int key, Qt::KeyboardModifiers modifiers = {});
 
   // The main grid keeps the scroll bars in step with its scroll ranges and position.
   void SetScrollRange(Qt::Orientation orientation, int maximum);

@@ -58,10 +58,14 @@ TFileDocument* TDocManager::CreateDoc(TDocTemplate& docTemplate, const std::stri
 
   if (!path.empty() || docTemplate.HasFlag(TDocTemplate::AutoOpen)) {
     if (!document.Open(path)) {
-      char text[4096];
-      std::snprintf(text, sizeof text, TStringTable::Get(TStringTable::CannotOpenFile).c_str(), path.c_str());
-      UserServices.MessageBox({.Text = text, .Caption = "ERROR", .Icon = TMsgIcon::Stop});
-      DestroyDocument(document, false);
+      // Nothing of a file that could not be read stays behind: no window, no recent-files entry,
+      // so no later save can overwrite the file with an empty document.
+      if (!document.FailureReported()) {
+        char text[4096];
+        std::snprintf(text, sizeof text, TStringTable::Get(TStringTable::CannotOpenFile).c_str(), path.c_str());
+        UserServices.MessageBox({.Text = text, .Caption = "ERROR", .Icon = TMsgIcon::Stop});
+      }
+      DestroyDocument(document);
       return nullptr;
     }
     if (!path.empty() && Recent)
@@ -86,12 +90,20 @@ TFileDocument* TDocManager::FileOpen() {
   const auto visible = VisibleTemplates();
   if (visible.empty())
     return nullptr;
+  std::vector<TFileKind> kinds = FileKinds(visible);
+  kinds.push_back({"All files", "*", ""});
   const auto choice = UserServices.ChooseFile({.Mode = TFileDialogMode::Open,
-                                               .Kinds = FileKinds(visible),
+                                               .Kinds = kinds,
                                                .Path = StartPath(visible.front(), {})});
   if (!choice || choice->Path.empty())
     return nullptr;
-  TDocTemplate* docTemplate = visible[std::clamp<size_t>(choice->Kind, 0, visible.size() - 1)];
+  TDocTemplate* docTemplate = nullptr;
+  if (choice->Kind >= 0 && static_cast<size_t>(choice->Kind) < visible.size())
+    docTemplate = visible[static_cast<size_t>(choice->Kind)];
+  else if (!(docTemplate = MatchTemplate(choice->Path)))
+    docTemplate = TemplateForContents(choice->Path);
+  if (!docTemplate)
+    return nullptr;
   RememberFolder(docTemplate, choice->Path);
   return CreateDoc(*docTemplate, choice->Path);
 }
@@ -115,6 +127,10 @@ std::optional<TSaveChoice> TDocManager::SelectSave(const TFileDocument& document
   if (!choice || choice->Path.empty())
     return std::nullopt;
   TSaveChoice save{visible[std::clamp<size_t>(choice->Kind, 0, visible.size() - 1)], choice->Path};
+  // The extension the user typed says what the file is to hold: "model.csv" saved while the
+  // dialog showed model files must not become a binary file under a text file's name.
+  if (TDocTemplate* typed = MatchTemplate(save.Path))
+    save.Template = typed;
   // A name typed without extension gets the kind's own, as the file dialog of old did.
   if (!std::filesystem::path(save.Path).has_extension() && !save.Template->GetDefaultExt().empty())
     save.Path += "." + save.Template->GetDefaultExt();
@@ -145,50 +161,87 @@ TView* TDocManager::CreateView(TFileDocument& document, const TDocTemplate& docT
   return view;
 }
 
+bool TDocManager::ClosesWithLastView(const TFileDocument& document) const {
+  const bool managed = std::any_of(Documents.begin(), Documents.end(),
+                                   [&](const auto& owned) { return owned.get() == &document; });
+  return managed && document.GetTemplate() && document.GetTemplate()->HasFlag(TDocTemplate::AutoDelete);
+}
+
+bool TDocManager::CanCloseView(TView& view) {
+  TFileDocument& document = view.GetDocument();
+  // Views closed a moment ago may still be there: the last one still open is the last view.
+  const auto open = std::count_if(document.GetViews().begin(), document.GetViews().end(),
+                                  [](const TView* other) { return !other->IsClosing(); });
+  if (open > 1 || view.IsClosing())
+    return true;
+  // The questions come while the view is still there to show which document they are about.
+  PresentView(view);
+  return view.CanClose() && (!ClosesWithLastView(document) || document.BeforeClose());
+}
+
 void TDocManager::CloseView(TView& view) {
   TFileDocument& document = view.GetDocument();
   DestroyView(view);
-  const bool managed = std::any_of(Documents.begin(), Documents.end(),
-                                   [&](const auto& owned) { return owned.get() == &document; });
-  if (managed && document.GetViews().empty() && document.GetTemplate() &&
-      document.GetTemplate()->HasFlag(TDocTemplate::AutoDelete))
-    DestroyDocument(document, true);
+  if (document.GetViews().empty() && ClosesWithLastView(document))
+    DestroyDocument(document);
 }
 
 bool TDocManager::CloseDoc(TFileDocument& document) {
-  if (!document.CanClose())
+  PresentDocument(document);
+  if (!document.CanClose() || !document.BeforeClose())
     return false;
-  DestroyDocument(document, true);
+  DestroyDocument(document);
   return true;
 }
 
 bool TDocManager::CanCloseAll() {
-  for (TFileDocument* document : GetDocuments())
+  for (TFileDocument* document : GetDocuments()) {
+    if (document->IsDirty())
+      PresentDocument(*document);  // it is going to ask
     if (!document->CanClose())
       return false;
+  }
   return true;
 }
 
-void TDocManager::CloseAll() {
-  while (!Documents.empty())
-    DestroyDocument(*Documents.front(), true);
+bool TDocManager::CloseAll() {
+  while (!Documents.empty()) {
+    TFileDocument& document = *Documents.front();
+    PresentDocument(document);
+    if (!document.BeforeClose())
+      return false;
+    DestroyDocument(document);
+  }
+  return true;
 }
 
 void TDocManager::PostViewCreated(TView&) {}
+
+void TDocManager::PresentView(TView&) {}
+
+void TDocManager::PresentDocument(TFileDocument& document) {
+  const auto& views = document.GetViews();
+  const auto open = std::find_if(views.rbegin(), views.rend(), [](const TView* view) { return !view->IsClosing(); });
+  if (open != views.rend())
+    PresentView(**open);
+}
+
+TDocTemplate* TDocManager::TemplateForContents(const std::string&) {
+  const auto visible = VisibleTemplates();
+  return visible.empty() ? nullptr : visible.front();
+}
 
 void TDocManager::DestroyView(TView& view) { delete &view; }
 
 void TDocManager::DestroyAllDocuments() {
   while (!Documents.empty())
-    DestroyDocument(*Documents.front(), false);
+    DestroyDocument(*Documents.front());
 }
 
-void TDocManager::DestroyDocument(TFileDocument& document, bool beforeClose) {
+void TDocManager::DestroyDocument(TFileDocument& document) {
   // Views detach themselves as they are destroyed.
   while (!document.GetViews().empty())
     DestroyView(*document.GetViews().back());
-  if (beforeClose)
-    document.BeforeClose();
   std::erase_if(Documents, [&](const auto& owned) { return owned.get() == &document; });
 }
 

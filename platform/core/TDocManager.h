@@ -57,7 +57,8 @@ public:
   TFileDocument* CreateDoc(TDocTemplate& docTemplate, const std::string& path);
   // New document over the given template, or the first visible one.
   TFileDocument* FileNew(TDocTemplate* docTemplate = nullptr);
-  // File dialog over the visible templates, then CreateDoc with the kind chosen; nullptr when
+  // File dialog over the visible templates and "All files", then CreateDoc with the kind chosen;
+  // with "All files" the kind the name matches, or else TemplateForContents. nullptr when
   // cancelled or failed.
   TFileDocument* FileOpen();
   // Opens a path by the template that matches it (command line, dropped file, recent file);
@@ -65,7 +66,8 @@ public:
   TFileDocument* OpenPath(const std::string& path);
 
   // Save As choice for the document: file dialog over the visible templates, preselecting the
-  // document's own kind. Changes nothing; nullopt when cancelled.
+  // document's own kind. A name typed with the extension of a kind takes that kind, whatever
+  // kind the dialog showed. Changes nothing; nullopt when cancelled.
   std::optional<TSaveChoice> SelectSave(const TFileDocument& document);
   // Takes the choice over: switches the template if another was chosen, sets the path.
   void ApplySaveChoice(TFileDocument& document, const TSaveChoice& choice);
@@ -74,21 +76,33 @@ public:
 
   // Makes another view of the document over the template's view class.
   TView* CreateView(TFileDocument& document, const TDocTemplate& docTemplate);
+  // May the view close? Any but the last view of a document may; the last one (of a document
+  // that closes with it) is brought to the front and the document is asked: TView::CanClose,
+  // then BeforeClose, its last question about saving. False: the user wants to keep it.
+  bool CanCloseView(TView& view);
   // Destroys the view; when it was the document's last view and the document's template has
-  // AutoDelete, the document closes too (BeforeClose, then destroyed). Asks nothing itself:
-  // callers ask TView::CanClose first where the user may still say no.
+  // AutoDelete, the document is destroyed too. Asks nothing: callers ask CanCloseView first
+  // where the user may still say no.
   void CloseView(TView& view);
 
-  // Asks the document (CanClose); if it agrees, destroys its views and then the document.
+  // Asks the document (CanClose, then BeforeClose); if it agrees, destroys its views and then
+  // the document.
   bool CloseDoc(TFileDocument& document);
   // Asks every document in turn; false as soon as one refuses.
   bool CanCloseAll();
-  // Closes every document without CanClose (each still gets BeforeClose).
-  void CloseAll();
+  // Closes the documents one at a time without CanClose: each, brought to the front, gets its
+  // BeforeClose question. False as soon as one refuses; that one and those after it stay open.
+  bool CloseAll();
 
 protected:
   // A view has been made and handed its title.
   virtual void PostViewCreated(TView& view);
+  // Brings the view to the front before the user is asked about its document; the base has no
+  // screen and does nothing.
+  virtual void PresentView(TView& view);
+  // The template of a file opened as "All files" whose name matches no kind; the base answers
+  // the first visible template.
+  virtual TDocTemplate* TemplateForContents(const std::string& path);
   // Destroys a view made by this manager.
   virtual void DestroyView(TView& view);
   // Closes every document without questions and without BeforeClose. A derived manager whose
@@ -96,7 +110,10 @@ protected:
   void DestroyAllDocuments();
 
 private:
-  void DestroyDocument(TFileDocument& document, bool beforeClose);
+  // Is the document one of the manager's that closes with its last view?
+  bool ClosesWithLastView(const TFileDocument& document) const;
+  void DestroyDocument(TFileDocument& document);
+  void PresentDocument(TFileDocument& document);
   std::vector<TFileKind> FileKinds(const std::vector<TDocTemplate*>& templates) const;
   std::string StartPath(const TDocTemplate* docTemplate, const std::string& path) const;
   void RememberFolder(const TDocTemplate* docTemplate, const std::string& path);

@@ -57,7 +57,7 @@ bool TFileDocument::CanClose() {
   return Commit(true);
 }
 
-void TFileDocument::BeforeClose() {}
+bool TFileDocument::BeforeClose() { return true; }
 
 void TFileDocument::NotifyViews(int number, const TNotifyArg& arg) const {
   // A view may react by closing another one; walk a copy.

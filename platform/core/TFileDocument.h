@@ -42,9 +42,13 @@ public:
   void SetDirty(bool dirty) { Dirty = dirty; }
 
   // Loads the document. A non-empty path becomes the document path first; with no path at all
-  // the document stays new and empty. Answers false only when the file cannot be opened.
-  // The base only takes the path and answers true.
+  // the document stays new and empty. Answers false when the file cannot be opened or holds
+  // nothing the document can read; the manager then reports it and drops the document, unless
+  // the document told the user why itself (FailureReported). The base only takes the path and
+  // answers true.
   virtual bool Open(const std::string& path);
+  // Open failed and the document has said why already (a damaged file gets its own message).
+  bool FailureReported() const { return ReportedFailure; }
 
   // Saves the document when it is dirty or force is set. Answers true on success or when
   // there was nothing to save. The base clears the dirty flag and answers true.
@@ -55,14 +59,18 @@ public:
   // without saving, Cancel keeps it open. A clean document answers true.
   virtual bool CanClose();
 
-  // Called once by the document manager right before it destroys the document, after its
-  // views are gone: the place for a last question about saving.
-  virtual void BeforeClose();
+  // Called by the document manager before it closes the document, while its last view is
+  // still on the screen: the place for a last question about saving. False keeps the document
+  // and that view open (the user cancelled). The base answers true.
+  virtual bool BeforeClose();
 
   const std::vector<TView*>& GetViews() const { return Views; }
 
   // Tells every view, in the order they were attached.
   void NotifyViews(int number, const TNotifyArg& arg = {}) const;
+
+protected:
+  void SetFailureReported(bool reported) { ReportedFailure = reported; }
 
 private:
   friend class TView;
@@ -73,5 +81,6 @@ private:
   TDocTemplate* Template = nullptr;
   std::string Path;
   bool Dirty = false;
+  bool ReportedFailure = false;
   std::vector<TView*> Views;
 };

@@ -49,6 +49,7 @@ constexpr Entry Strings[] = {
     {24321, "Reverses the last operation"},
     {24323, "Copies the selection and puts it on the Clipboard"},
     {24324, "Inserts the clipboard contents at the insertion point"},
+    {24327, "Repeats the last operation that was reversed"},
     {24331, "Creates a new document"},
     {24332, "Opens an existing document"},
     {24333, "Saves this document"},

@@ -2,6 +2,8 @@
 
 #include "TFileDocument.h"
 
+#include <algorithm>
+
 TView::TView(TFileDocument& document) : Document(document) { Document.AttachView(*this); }
 
 TView::~TView() { Document.DetachView(*this); }
@@ -11,5 +13,7 @@ void TView::SetDocTitle(const std::string&) {}
 void TView::OnNotify(int, const TNotifyArg&) {}
 
 bool TView::CanClose() {
-  return Document.GetViews().size() > 1 || Document.CanClose();
+  const auto open = std::count_if(Document.GetViews().begin(), Document.GetViews().end(),
+                                  [](const TView* view) { return !view->IsClosing(); });
+  return open > 1 || Document.CanClose();
 }

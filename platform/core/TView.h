@@ -46,6 +46,12 @@ public:
   // save it; other views answer true.
   virtual bool CanClose();
 
+  // The view may close and is on its way out (its window closes it a moment later): it no longer
+  // counts as a view of its document.
+  void SetClosing() { Closing = true; }
+  bool IsClosing() const { return Closing; }
+
 private:
   TFileDocument& Document;
+  bool Closing = false;
 };

@@ -1,5 +1,7 @@
 #include "TFilterValidator.h"
 
+#include <QLineEdit>
+#include <algorithm>
 #include <cstdlib>
 
 #include "TCNumber.h"
@@ -24,7 +26,21 @@ TFilterValidator::TFilterValidator(const QString& validChars, QObject* parent) :
   }
 }
 
-bool TFilterValidator::IsValidChar(QChar c) const { return Chars.contains(c); }
+void TFilterValidator::LimitTyping(QLineEdit* edit, int maxLength) {
+  MaxLength = maxLength;
+  Allowed = std::max<qsizetype>(MaxLength, edit->text().size());
+  connect(edit, &QLineEdit::textChanged, this,
+          [this](const QString& text) { Allowed = std::max<qsizetype>(MaxLength, std::min(Allowed, text.size())); });
+}
+
+void TFilterValidator::SetText(QLineEdit* edit, const QString& text) {
+  // Allowed before the text goes in: the edit checks it on its way in, and a text it finds
+  // invalid would leave the edit without any check of what the user types next.
+  Allowed = std::max<qsizetype>(MaxLength, text.size());
+  edit->setText(text);
+}
+
+bool TFilterValidator::IsValidChar(QChar c) const { return Chars.isEmpty() || Chars.contains(c); }
 
 bool TFilterValidator::IsValidInput(const QString& text) const {
   for (QChar c : text)
@@ -44,6 +60,8 @@ TMessageRequest TFilterValidator::ErrorMessage() const {
 }
 
 QValidator::State TFilterValidator::validate(QString& input, int&) const {
+  if (MaxLength > 0 && input.size() > Allowed)
+    return Invalid;
   return IsValidInput(input) ? Acceptable : Invalid;
 }
 

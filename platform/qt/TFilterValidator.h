@@ -5,10 +5,16 @@
 // Numbers are always read in the C locale (a point, never a comma), whatever the user's locale.
 //
 // Character sets: single characters, and ranges "a-z" between two letters or two digits; any
-// other '-' stands for itself ("+-." is plus, minus and point).
+// other '-' stands for itself ("+-." is plus, minus and point). An empty set admits every character.
+//
+// The length of the text is limited while the user types (LimitTyping), never by cutting what the
+// program puts into the edit (SetText): a loaded text longer than the limit stays whole, and can
+// only get shorter, so a dialog closed with OK never changes a value that nobody touched.
 
 #include <QString>
 #include <QValidator>
+
+class QLineEdit;
 
 #include "TUserServices.h"
 
@@ -16,6 +22,11 @@ class TFilterValidator : public QValidator {
   Q_OBJECT
 public:
   explicit TFilterValidator(const QString& validChars, QObject* parent = nullptr);
+
+  // Lets the user type at most `maxLength` characters into `edit`, which must use this validator.
+  void LimitTyping(QLineEdit* edit, int maxLength);
+  // Puts a text into such an edit, whole whatever its length.
+  void SetText(QLineEdit* edit, const QString& text);
 
   bool IsValidChar(QChar c) const;
   // Every character of the text is in the set.
@@ -38,5 +49,7 @@ public:
   static long LeadingInteger(const QString& text);
 
 private:
-  QString Chars;  // the set, ranges expanded
+  QString Chars;  // the set, ranges expanded; empty: any character
+  int MaxLength = 0;     // 0: no limit
+  qsizetype Allowed = 0;  // the limit, or the length of a longer text put in that was not yet shortened
 };

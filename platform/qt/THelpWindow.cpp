@@ -1,6 +1,7 @@
 #include "THelpWindow.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -90,6 +91,28 @@ QUrl THelpWindow::Source() const { return View->source(); }
 
 void THelpWindow::Show(const QString& file) {
   View->setSource(QUrl::fromLocalFile(file));
+  // Asked for from a dialog (F1, Help): a window of its own would open blocked behind it and the
+  // main window. As a window of the dialog it stands in front and takes input while the dialog
+  // runs; when the dialog ends it becomes a window of its own again.
+  auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+  if (dialog && parentWidget() != dialog) {
+    const QRect frame = geometry();
+    const bool wasShown = isVisible();
+    setParent(dialog, Qt::Window);
+    if (wasShown)
+      setGeometry(frame);
+    connect(
+        dialog, &QDialog::finished, this,
+        [this] {
+          const QRect now = geometry();
+          const bool shown = isVisible();
+          setParent(nullptr, Qt::Window);
+          setGeometry(now);
+          if (shown)
+            show();
+        },
+        Qt::SingleShotConnection);
+  }
   show();
   raise();
   activateWindow();

@@ -20,7 +20,7 @@ public:
   static constexpr const char* ContentsFile = "contents.html";
 
   // Shows the topic of the context number (the contents when there is no such topic) and
-  // brings the window to the front.
+  // brings the window to the front, in front of the dialog that asked for it too.
   static THelpWindow* ShowTopic(quint32 context);
   static THelpWindow* ShowContents();
   // Closes the help window, if any.

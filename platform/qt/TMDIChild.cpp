@@ -14,7 +14,7 @@ TMDIChild::TMDIChild(TWindowView* view, QWidget* parent) : QMdiSubWindow(parent)
 }
 
 void TMDIChild::closeEvent(QCloseEvent* event) {
-  if (Closing || !HeldView || !HeldView->CanClose()) {
+  if (Closing || !HeldView || !HeldView->GetDocument().GetDocManager().CanCloseView(*HeldView)) {
     event->ignore();
     return;
   }
@@ -25,6 +25,7 @@ void TMDIChild::closeEvent(QCloseEvent* event) {
   // window (and the view) once control is back in the event loop, from a call that does not
   // run inside this window's own event handling.
   Closing = true;
+  HeldView->SetClosing();
   QPointer<TMDIChild> self(this);
   QTimer::singleShot(0, qApp, [self] {
     if (self && self->HeldView)

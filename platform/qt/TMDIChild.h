@@ -1,7 +1,8 @@
 #pragma once
-// The MDI child window that holds one view. Closing it asks the view (TView::CanClose, which
-// asks the document for its last view); when the view agrees, the document manager closes the
-// view right after the close event, and with the last view the document.
+// The MDI child window that holds one view. Closing it asks the document manager whether the
+// view may go (TDocManager::CanCloseView, which asks the document for its last view while the
+// window is still shown); when it may, the manager closes the view right after the close event,
+// and with the last view the document.
 
 #include <QMdiSubWindow>
 #include <QPointer>

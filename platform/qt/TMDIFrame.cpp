@@ -77,16 +77,19 @@ void TMDIFrame::RebuildMenuBar() {
   const TMenuDescr* viewMenu = view ? view->GetViewMenu() : nullptr;
   // A view without a menu merges like no view at all.
   TWindowView* merged = viewMenu ? view : nullptr;
-  if (MenuBuilt && MergedView.data() == merged)
+  // A merged view that has gone reads as null here too: its popups must go with it.
+  if (MenuBuilt && MergedView.data() == merged && (merged || !ViewMenuMerged))
     return;
   MenuBuilt = true;
   MergedView = merged;
+  ViewMenuMerged = merged != nullptr;
 
   menuBar()->clear();
   for (QMenu* menu : Menus)
     menu->deleteLater();
   Menus.clear();
   RecentActions.clear();  // they belonged to the old menus
+  WindowActions.clear();
   for (const TMenuDescr::Popup* popup : TMenuDescr::Merge(FrameMenu, viewMenu)) {
     QMenu* menu = menuBar()->addMenu(popup->Title);
     Menus.push_back(menu);
@@ -177,6 +180,36 @@ void TMDIFrame::UpdateMenu(QMenu* menu) {
     if (menu->actions().contains(action))
       UpdateAction(id, action);
   FillRecentFiles(menu);
+  FillWindowList(menu);
+}
+
+void TMDIFrame::FillWindowList(QMenu* menu) {
+  const auto closeAll = Actions.find(CmCloseAll);
+  if (closeAll == Actions.end() || !menu->actions().contains(closeAll->second))
+    return;
+  for (QAction* action : WindowActions)
+    delete action;
+  WindowActions.clear();
+  const QList<QMdiSubWindow*> children = Client->subWindowList();
+  int number = 0;
+  for (QMdiSubWindow* child : children) {
+    if (child->isHidden())
+      continue;  // closed, on its way out
+    if (WindowActions.empty())
+      WindowActions.push_back(menu->addSeparator());
+    QString title = child->windowTitle();
+    title.replace(QLatin1Char('&'), QLatin1String("&&"));
+    ++number;
+    QAction* action = menu->addAction(number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(title) : title);
+    action->setCheckable(true);
+    action->setChecked(child == Client->currentSubWindow());
+    const QPointer<QMdiSubWindow> target(child);
+    connect(action, &QAction::triggered, this, [this, target] {
+      if (auto* mdiChild = qobject_cast<TMDIChild*>(target.data()))
+        ActivateView(mdiChild->View());
+    });
+    WindowActions.push_back(action);
+  }
 }
 
 void TMDIFrame::FillRecentFiles(QMenu* menu) {
@@ -208,6 +241,8 @@ TMDIChild* TMDIFrame::AddView(TWindowView* view) {
   TMDIChild* child = new TMDIChild(view);
   Client->addSubWindow(child);
   connect(child, &QWidget::windowTitleChanged, this, &TMDIFrame::UpdateTitle);
+  // The last child may go without another becoming active: its menus must go too.
+  connect(child, &QObject::destroyed, this, &TMDIFrame::ChildActivated, Qt::QueuedConnection);
   child->show();
   Client->setActiveSubWindow(child);
   ChildActivated();
@@ -248,9 +283,21 @@ void TMDIFrame::ExecuteCommand(int id) {
   case CmCascade: Client->cascadeSubWindows(); break;
   case CmTile: Client->tileSubWindows(); break;
   case CmArrangeIcons: ArrangeIcons(); break;
-  case CmCloseAll: Client->closeAllSubWindows(); break;
+  case CmCloseAll: CloseAllChildren(); break;
   default: break;
   }
+}
+
+bool TMDIFrame::CloseAllChildren() {
+  // One at a time: each document is asked about with its window in front, and a user who keeps
+  // one open stops the rest.
+  QList<QPointer<QMdiSubWindow>> children;
+  for (QMdiSubWindow* child : Client->subWindowList())
+    children.append(child);
+  for (const QPointer<QMdiSubWindow>& child : children)
+    if (child && !child->isHidden() && !child->close())
+      return false;
+  return true;
 }
 
 void TMDIFrame::closeEvent(QCloseEvent* event) {
@@ -296,11 +343,23 @@ void TMDIFrame::ChildActivated() {
   UpdateCommandStates();
 }
 
-void TMDIFrame::UpdateTitle() {
+QString TMDIFrame::Title() const {
   TMDIChild* child = ActiveChild();
-  setWindowTitle(child && !child->windowTitle().isEmpty()
-                     ? QStringLiteral("%1 - [%2]").arg(BaseTitle, child->windowTitle())
-                     : BaseTitle);
+  return child && !child->windowTitle().isEmpty() ? QStringLiteral("%1 - [%2]").arg(BaseTitle, child->windowTitle())
+                                                  : BaseTitle;
+}
+
+void TMDIFrame::UpdateTitle() {
+  if (windowTitle() != Title())
+    setWindowTitle(Title());
+}
+
+void TMDIFrame::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // A maximized child writes its own caption into the main window's title, from a copy of the
+  // title it took when it was maximized; put the title that follows the document back.
+  if (event->type() == QEvent::WindowTitleChange && windowTitle() != Title())
+    QTimer::singleShot(0, this, &TMDIFrame::UpdateTitle);
 }
 
 void TMDIFrame::ArrangeIcons() {

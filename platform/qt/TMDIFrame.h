@@ -20,7 +20,8 @@
 //
 // The frame handles Exit (24310, closes the window after the SetCanClose check), Cascade
 // (24361), Tile (24362), Arrange Icons (24364) and Close All (24365); the last four are
-// enabled while there is a child window.
+// enabled while there is a child window. The popup holding Close All lists the child windows
+// below it; choosing one activates it.
 
 #include <QMainWindow>
 #include <QPointer>
@@ -85,6 +86,8 @@ public:
   TMDIChild* ActiveChild() const;
   TWindowView* ActiveView() const;
   void ActivateView(TWindowView* view);
+  // Closes the child windows one at a time; false as soon as one stays open.
+  bool CloseAllChildren();
 
   void SetRecentFiles(TRecentFiles* recentFiles) { Recent = recentFiles; }
   // Asked when the window is about to close (Exit, the window's close button); false keeps
@@ -102,6 +105,7 @@ signals:
   void recentFileChosen(const QString& path);
 
 protected:
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -109,10 +113,13 @@ protected:
 
 private:
   void ChildActivated();
+  // The title: the program's, with the active child's caption.
+  QString Title() const;
   void UpdateTitle();
   void UpdateAction(int id, QAction* action);
   void UpdateMenu(QMenu* menu);
   void FillRecentFiles(QMenu* menu);
+  void FillWindowList(QMenu* menu);
   void ArrangeIcons();
 
   QString BaseTitle;
@@ -121,9 +128,11 @@ private:
   std::map<int, QAction*> Actions;
   TMenuDescr FrameMenu;
   QPointer<TWindowView> MergedView;  // the view whose menu is merged; null when none
+  bool ViewMenuMerged = false;       // the menu bar holds a view's popups
   bool MenuBuilt = false;
   std::vector<QMenu*> Menus;
   std::vector<QAction*> RecentActions;
+  std::vector<QAction*> WindowActions;
   std::vector<TCommandTarget*> Targets;
   TRecentFiles* Recent = nullptr;
   std::function<bool()> CanCloseCheck;

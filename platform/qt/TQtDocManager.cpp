@@ -28,3 +28,8 @@ void TQtDocManager::DestroyView(TView& view) {
   else
     TDocManager::DestroyView(view);
 }
+
+void TQtDocManager::PresentView(TView& view) {
+  if (auto* windowView = dynamic_cast<TWindowView*>(&view))
+    MainFrame.ActivateView(windowView);
+}

@@ -25,6 +25,8 @@ public:
 protected:
   void PostViewCreated(TView& view) override;
   void DestroyView(TView& view) override;
+  // Activates the view's child window (restored if it was minimized).
+  void PresentView(TView& view) override;
 
 private:
   TMDIFrame& MainFrame;

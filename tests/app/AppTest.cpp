@@ -189,7 +189,13 @@ private slots:
     QCOMPARE(keys(24324), (QList<QKeySequence>{QKeySequence("Ctrl+V"), QKeySequence("Shift+Ins")}));
     QCOMPARE(keys(24322), (QList<QKeySequence>{QKeySequence("Ctrl+X"), QKeySequence("Shift+Del")}));
     QCOMPARE(keys(24326), QList<QKeySequence>{QKeySequence("Ctrl+Del")});
-    QCOMPARE(keys(24321), QList<QKeySequence>{QKeySequence("Alt+Backspace")});
+    QCOMPARE(keys(24321), (QList<QKeySequence>{QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")}));
+    QCOMPARE(keys(24327), (QList<QKeySequence>{QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));
+    // The keys desktop programs have for the File menu, where they mean nothing else here.
+    QCOMPARE(keys(24331), QList<QKeySequence>{QKeySequence("Ctrl+N")});
+    QCOMPARE(keys(24332), QList<QKeySequence>{QKeySequence("Ctrl+O")});
+    QCOMPARE(keys(24333), QList<QKeySequence>{QKeySequence("Ctrl+S")});
+    QCOMPARE(keys(24340), QList<QKeySequence>{QKeySequence("Ctrl+F4")});
     QCOMPARE(keys(24337), QList<QKeySequence>{QKeySequence("Ctrl+P")});
   }
 

@@ -140,11 +140,11 @@ private slots:
     QVERIFY(!model.isEmpty());
     const QString csv = Write(QStringLiteral("xor.CSV"), XorCsv());
 
-    // The file dialog offers the two file kinds; the kind chosen opens the file.
+    // The file dialog offers the two file kinds and all files; the kind chosen opens the file.
     Services->ExpectFile(TFileChoice{csv.toStdString(), 1}, TFileDialogMode::Open);
     QVERIFY(Frame().RouteCommand(orvexCommands::CmFileOpen));
     const TFileRequest& request = Services->FileRequests().back();
-    QCOMPARE(request.Kinds.size(), size_t(2));
+    QCOMPARE(request.Kinds.size(), size_t(3));
     QCOMPARE(request.Kinds[0].Description + request.Kinds[0].Filter + request.Kinds[0].DefaultExt, "ORVEX files*.orvorv");
     QCOMPARE(request.Kinds[1].Description + request.Kinds[1].Filter + request.Kinds[1].DefaultExt,
              "Comma delimited*.CSVCSV");
@@ -161,6 +161,16 @@ private slots:
     QCOMPARE(Document(1)->GetFileKind(), int(ORVNDoc::ModelFileKind));
     QCOMPARE(Frame().windowTitle(), QStringLiteral("Orvex - [xor.orv]"));
     QVERIFY(!Frame().ActiveChild()->windowIcon().isNull());
+
+    // "All files": a name of no kind saves as the kind the file holds, so a text file stays text.
+    const QString text = Write(QStringLiteral("export.txt"), XorCsv());
+    const QString binary = Data.filePath(QStringLiteral("my models/xor.dat"));
+    QVERIFY(QFile::copy(model, binary));
+    Services->ExpectFile(TFileChoice{text.toStdString(), 2}).ExpectFile(TFileChoice{binary.toStdString(), 2});
+    QVERIFY(Frame().RouteCommand(orvexCommands::CmFileOpen));
+    QVERIFY(Frame().RouteCommand(orvexCommands::CmFileOpen));
+    QCOMPARE(Document(2)->GetFileKind(), int(ORVNDoc::CsvKind));
+    QCOMPARE(Document(3)->GetFileKind(), int(ORVNDoc::ModelFileKind));
   }
 
   void opensTheCommandLineFileOnceWhenIdle_data() {
@@ -280,6 +290,22 @@ private slots:
     ExpectLastViewQuestion();
     QVERIFY(Application->CanCloseApplication());
     QVERIFY(Documents().empty());
+    Services->VerifyDone();
+
+    // Cancelling the choice of a file for a save on the way out keeps the program and the data.
+    AnswerModal([](QWidget* modal) { modal->findChild<QPushButton*>(QStringLiteral("1"))->click(); });
+    QVERIFY(Frame().RouteCommand(orvexCommands::CmFileNew));
+    Services->ExpectMessage({.Text = "Do you really want to close the Orvex application?\nAll unsaved data will be lost!",
+                             .Caption = "WARNING",
+                             .Answer = TMsgAnswer::Yes})
+        .ExpectMessage({.Text = TStringTable::Get(TStringTable::DocumentChanged), .Caption = "NONAME", .Answer = TMsgAnswer::No})
+        .ExpectMessage({.Text = "The last view was closed!\nDo you want to save the document?",
+                        .Caption = "WARNING",
+                        .Answer = TMsgAnswer::Yes})
+        .ExpectFile(std::nullopt, TFileDialogMode::Save);
+    QVERIFY(!Application->CanCloseApplication());
+    QCOMPARE(Documents().size(), size_t(1));
+    QCOMPARE(Documents().front()->GetViews().size(), size_t(1));
     Services->VerifyDone();
   }
 

@@ -6,8 +6,13 @@
 
 #include "engine/EngineResult.h"
 
+#include "TCNumber.h"
+
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <functional>
+#include <random>
 
 using namespace doctest;
 
@@ -55,9 +60,14 @@ TEST_F(CommandsTest, NormalizeRefusesOrReportsEachFailure)
     const Case cases[] = {
         {"two usable rows", {{1, 2, 3}, {M, M, M}, {2, 3, 4}}, "One can not normalize an empty or almost empty model.",
          ORVNDoc::Refused},
-        {"a variable with one value", {{1, 2, 3}, {2, M, 4}, {3, M, 5}},
+        {"a variable without values", {{1, M, 3}, {2, M, 4}, {3, M, 5}},
          "One column in the spreadsheet is empty!\nA: Delete the column or\nB: Enter some values and make the column "
          "EXCLUDED.",
+         Model::TooFewValues},
+        // Regression: a column that held one value was called empty.
+        {"a variable with one value", {{1, 2, 3}, {2, M, 4}, {3, M, 5}},
+         "One column in the spreadsheet has only one value!\nA: Delete the column or\nB: Enter more values into the "
+         "column.",
          Model::TooFewValues},
         {"a variable whose values are all equal", {{1, 2, 3}, {2, 2, 4}, {3, 2, 5}},
          "All cells in one column are the same!\nA: Delete the column or\nB: Make at least one cell different.",
@@ -108,6 +118,72 @@ TEST_F(CommandsTest, DenormalizeAsksWhenResultsExistAndNormalizeOffersThemAgain)
     ASSERT_EQ(document.Normalize(nullptr), 0);
     EXPECT_TRUE(document.GetModel().localErrorsAvailable());
     EXPECT_TRUE(Predicted(document.GetPredictBase()));
+}
+
+// Regression: each normalize and denormalize cycle moved the last digit of some values.
+TEST_F(CommandsTest, DenormalizeGivesBackExactlyTheValuesOfBeforeNormalizing)
+{
+    // Values with six significant digits, as a CSV file holds them.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> spread(-50, 1000);
+    const auto sixDigits = [&] { return static_cast<float>(std::stod(TCNumber::General(spread(random), 6))); };
+    ORVNDoc& document = NewDocument(CsvTemplate);
+    EcaModel& model = document.GetModel();
+    for (const char* name : {"a", "b", "c", "y"})
+        model.appendVariable(new Parameter(name, In, 0, 0));
+    for (int r = 0; r < 300; ++r) {
+        auto row = std::make_unique<ModelVector>(4);
+        for (int c = 0; c < 4; ++c)
+            (*row)[c] = r % 7 == 3 && c == 1 ? M : sixDigits();
+        model.appendRow(std::move(row));
+    }
+    const auto values = [&model] {
+        std::vector<std::uint32_t> bits;
+        for (const ModelVector* row : model.vectors())
+            for (float value : row->values())
+                bits.push_back(std::bit_cast<std::uint32_t>(value));
+        return bits;
+    };
+    const std::vector<std::uint32_t> original = values();
+
+    // The formula alone does not give them all back: the test would show nothing otherwise.
+    {
+        EcaModel copy;
+        for (const Parameter* variable : model.variables())
+            copy.appendVariable(new Parameter(*variable));
+        for (const ModelVector* row : model.vectors())
+            copy.appendRow(std::make_unique<ModelVector>(*row));
+        ASSERT_EQ(copy.normalizeAndLock(), 0);
+        copy.denormalizeAndUnlock();
+        int changed = 0;
+        for (int r = 0; r < copy.vectorCount(); ++r)
+            for (int c = 0; c < 4; ++c)
+                changed += std::bit_cast<std::uint32_t>(copy.vector(r)[c]) != original[std::size_t(r * 4 + c)];
+        ASSERT_GT(changed, 0);
+    }
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        ASSERT_EQ(document.Normalize(nullptr), 0);
+        ASSERT_TRUE(document.Denormalize(nullptr));
+        EXPECT_EQ(values(), original) << "cycle " << cycle;
+    }
+    // The other ways out of the locked state: another method, and a save as text.
+    ASSERT_EQ(document.Normalize(nullptr), 0);
+    Services.ExpectMessage(Question("Model vectors are already normalized with another method!\nDo you really want to "
+                                    "change the normalization method?",
+                                    "WARNING", TMsgAnswer::Yes));
+    ASSERT_TRUE(document.SetNormalizationMethod(nullptr, Model::Regular));
+    document.SetDocPath(PathOf("exact.csv"));
+    ASSERT_TRUE(document.Commit(true));
+    EXPECT_FALSE(document.IsLocked());
+    EXPECT_EQ(values(), original);
+
+    // Rows inserted while locked move the rest: the formula then brings them back, in their rows.
+    ASSERT_EQ(document.Normalize(nullptr), 0);
+    document.InsertModelVectors(nullptr, 1, 1);
+    ASSERT_TRUE(document.Denormalize(nullptr));
+    EXPECT_TRUE(model.vector(0).isEmpty());
+    for (int c = 0; c < 4; ++c)
+        EXPECT_NEAR(model.vector(1)[c], std::bit_cast<float>(original[std::size_t(c)]), 1e-3) << c;
 }
 
 TEST_F(CommandsTest, NormalizationMethodChangeRenormalizesAfterAQuestion)

@@ -127,6 +127,9 @@ TEST(CsvReaderTest, ReaderCases)
         {"numbers with exponents and signs", header + "1e3,-2.5E-1,+.5\r\n4.,5,6\r\n", true,
          [](const EcaModel& m) { EXPECT_EQ(Values(m.vector(0)), (std::vector<float>{1000, -0.25f, 0.5f})); }},
         {"characters after a number", header + "1.5x,2,3\r\n4,5,6\r\n", false},
+        // Regression: a value beyond the float range loaded as infinity.
+        {"a value beyond the float range", header + "1,2,3\r\n4,-5e38,6\r\n", false},
+        {"a last value beyond the float range", header + "1,2,3\r\n4,5,1e39,comment\r\n", false},
         {"a blank after a number in a middle field", header + "1 ,2,3\r\n4,5,6\r\n", false},
         {"a field of blanks", header + "1, ,3\r\n4,5,6\r\n", false},
         {"not a number", header + "1,two,3\r\n4,5,6\r\n", false},
@@ -193,7 +196,7 @@ TEST(CsvReaderTest, SingleValueFollowsTheDataLineRule)
         EXPECT_TRUE(CsvReader::readValue(field, value)) << field;
         EXPECT_EQ(value, expected) << field;
     }
-    for (const char* field : {" ", "1.5 ", "1.5x", "two", "inf", "nan", "0x10", "1,2", "-"}) {
+    for (const char* field : {" ", "1.5 ", "1.5x", "two", "inf", "nan", "0x10", "1,2", "-", "3.5e38", "-1e39"}) {
         float value = 0;
         EXPECT_FALSE(CsvReader::readValue(field, value)) << field;
     }

@@ -54,16 +54,29 @@ TEST_F(DocumentFilesTest, FilesThatCannotBeOpened)
     EXPECT_TRUE(NewDocument().Open(""));               // no path: a new document
 }
 
-TEST_F(DocumentFilesTest, DamagedTextLeavesAnEmptyModel)
+// Regression: a file that failed to load still opened as an empty model under its name, and
+// Save then replaced the file with it.
+TEST_F(DocumentFilesTest, FileThatFailsToLoadOpensNoDocumentAndStaysAsItWas)
 {
-    Services.ExpectMessage(LoadError);
-    ORVNDoc& document = NewDocument();
-    ASSERT_TRUE(document.Open(Dir.write("bad.csv", "0.15,0,0,2,3,0\r\nX,Y,Z\r\nI ,I ,O \r\n1,2,3\r\n")));
-    EXPECT_EQ(document.GetModel().variableCount(), 0);
-    EXPECT_EQ(document.GetModel().vectorCount(), 0);
+    const std::string header = "0.15,0,0,2,3,0\r\nX,Y,Z\r\nI ,I ,O \r\n";
+    const std::pair<const char*, std::string> files[] = {
+        {"noise.orv", std::string("\xfe\x01\x02\x03garbage", 11)},
+        {"garbage.csv", "this is not a model\r\n"},
+        {"short.csv", header + "1,2,3\r\n"},  // announces two model vectors, holds one
+        {"empty.orv", ""},
+        {"too large.csv", header + "1,2,3\r\n4e38,5,6\r\n"},  // beyond the float range
+    };
+    for (const auto& [name, contents] : files) {
+        const std::string path = Dir.write(name, contents);
+        Services.ExpectMessage(LoadError);
+        EXPECT_EQ(Manager.OpenPath(path), nullptr) << name;
+        EXPECT_TRUE(Services.AllUsed()) << name << ": one message, the document's own";
+        EXPECT_TRUE(Manager.GetDocuments().empty()) << name;
+        EXPECT_EQ(ReadFile(path), contents) << name;
+    }
 }
 
-TEST_F(DocumentFilesTest, DocumentWithoutModelVectorsSavesAndOpensEmpty)
+TEST_F(DocumentFilesTest, DocumentWithoutModelVectorsSavesAnEmptyFile)
 {
     ORVNDoc& document = NewDocument();
     document.InsertVariables(nullptr, 3, -1);
@@ -71,10 +84,6 @@ TEST_F(DocumentFilesTest, DocumentWithoutModelVectorsSavesAndOpensEmpty)
     document.SetDocPath(PathOf("empty.orv"));
     ASSERT_TRUE(document.Commit(true));
     EXPECT_EQ(ReadFile(PathOf("empty.orv")), "");
-    ORVNDoc& reopened = NewDocument();
-    EXPECT_TRUE(reopened.Open(PathOf("empty.orv")));
-    EXPECT_EQ(reopened.GetModel().variableCount(), 0);
-    EXPECT_TRUE(Services.Messages().empty());
 }
 
 TEST_F(DocumentFilesTest, CsvSaveOfALockedModelUnlocksIt)
@@ -99,26 +108,42 @@ TEST_F(DocumentFilesTest, ClosingAlwaysAsksAndSavesOnYes)
                                                          .Buttons = TMsgButtons::YesNo,
                                                          .Icon = TMsgIcon::Stop,
                                                          .Default = TMsgAnswer::No};
+    // Closes the document's last view as its window does: the question first, while it is there.
+    const auto closeLastView = [this](TFileDocument& document) {
+        TView& view = *document.GetViews().front();
+        if (!Manager.CanCloseView(view))
+            return false;
+        Manager.CloseView(view);
+        return true;
+    };
     // An unchanged document asks too; No saves nothing.
     TFileDocument* untouched = Manager.FileNew(OrvTemplate);
     ASSERT_NE(untouched, nullptr);
     Services.ExpectMessage(question);
-    Manager.CloseView(*untouched->GetViews().front());
+    EXPECT_TRUE(closeLastView(*untouched));
     EXPECT_TRUE(Services.AllUsed());
     EXPECT_TRUE(std::filesystem::is_empty(Dir.path()));
 
-    // Yes on a document without a path: the user chooses file and kind, the document takes both.
+    // Regression: Yes, then Cancel in the file choice, lost the document with its view gone already.
+    // Now nothing is saved and both stay.
     auto* document = static_cast<ORVNDoc*>(Manager.FileNew(OrvTemplate));
     FillGrid(*document);
     auto yes = question;
     yes.Answer = TMsgAnswer::Yes;
+    Services.ExpectMessage(yes).ExpectFile(std::nullopt, TFileDialogMode::Save);
+    EXPECT_FALSE(closeLastView(*document));
+    EXPECT_EQ(document->GetViews().size(), 1u);
+    EXPECT_EQ(document->GetModel().vectorCount(), 9);
+    EXPECT_TRUE(std::filesystem::is_empty(Dir.path()));
+
+    // Yes on a document without a path: the user chooses file and kind, the document takes both.
     Services.ExpectMessage(yes).ExpectFile(TFileChoice{PathOf("closed"), 1}, TFileDialogMode::Save);
-    Manager.CloseView(*document->GetViews().front());
+    EXPECT_TRUE(closeLastView(*document));
     EXPECT_EQ(ReadFile(PathOf("closed.CSV")).substr(0, 15), "0.5,0,0,9,3,0\r\n");
     EXPECT_TRUE(Manager.GetDocuments().empty());
 
     // Regression: a save that failed on closing lost the document with its last view. Now the user is
-    // asked for another file after the failure message; cancelling that is the user's own choice.
+    // asked for another file after the failure message.
     document = static_cast<ORVNDoc*>(Manager.FileNew(OrvTemplate));
     FillGrid(*document);
     const std::string gone = PathOf("gone/model.orv");
@@ -128,7 +153,7 @@ TEST_F(DocumentFilesTest, ClosingAlwaysAsksAndSavesOnYes)
                                 "\n\nThe data were not saved; a previous version of the file is unchanged.",
                         .Caption = "ERROR"})
         .ExpectFile(TFileChoice{PathOf("rescued.orv"), 0}, TFileDialogMode::Save);
-    Manager.CloseView(*document->GetViews().front());
+    EXPECT_TRUE(closeLastView(*document));
     EXPECT_EQ(static_cast<unsigned char>(ReadFile(PathOf("rescued.orv"))[0]), 254);
     EXPECT_TRUE(Services.AllUsed());
 }

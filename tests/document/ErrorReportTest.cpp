@@ -4,6 +4,12 @@
 #include "document/FormatValue.h"
 #include "document/WriteErrorReport.h"
 
+#include "TCNumber.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
 #include <sstream>
 
 using namespace doctest;
@@ -98,7 +104,12 @@ TEST(FormatValueTest, CellTexts)
         const char* text;
     } cases[] = {
         {twoDecimals, 3.14159f, false, "  3.14"},
-        {twoDecimals, 3.14159f, true, "3.141590"},
+        // Raw: the shortest text that reads back as the same float.
+        {twoDecimals, 3.14159f, true, "3.14159"},
+        {twoDecimals, 1.234e-7f, true, "1.234e-07"},  // regression: "%lf" made it 0.000000
+        {twoDecimals, 0.1f, true, "0.1"},
+        {twoDecimals, 16777217.0f, true, "16777216"},
+        {twoDecimals, 1e30f, true, "1e+30"},
         {twoDecimals, M, false, ""},
         {twoDecimals, M, true, ""},
         {twoDecimals, -1234.5f, false, "-1234.50"},
@@ -106,6 +117,23 @@ TEST(FormatValueTest, CellTexts)
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatValue(c.variable, c.value, c.raw), c.text) << c.text;
+}
+
+// The raw text is what the cell editor shows and Copy writes: read back the way a commit or a paste
+// reads it (a double, then a float), it must give the very same float, or an edit left as it was,
+// or a copy pasted back, would change the value.
+TEST(FormatValueTest, RawTextReadsBackAsTheSameFloat)
+{
+    const Parameter variable("x", In, 0, 0);
+    std::mt19937 random(11);
+    for (int i = 0; i < 200000; ++i) {
+        const float value = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        if (!std::isfinite(value) || value == M)
+            continue;
+        const std::string text = FormatValue(variable, value, true);
+        const float read = static_cast<float>(TCNumber::StrToD(text.c_str()));
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(read), std::bit_cast<std::uint32_t>(value)) << text;
+    }
 }
 
 }  // namespace

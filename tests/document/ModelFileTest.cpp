@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <sstream>
 
@@ -126,7 +127,7 @@ TEST_F(ModelFileTest, FileCutAtAnyByteLoadsAsDamagedWithoutCrashing)
                                     .Caption = "ERROR",
                                     .Icon = TMsgIcon::Stop});
         ORVNDoc document(Manager, EcaModel::Static, 0.15);
-        ASSERT_TRUE(document.Open(path)) << length;
+        ASSERT_EQ(document.Open(path), length >= modelEnd) << length;
         ASSERT_TRUE(Services.AllUsed()) << "no load error at length " << length;
         // Whatever was read is consistent: every model vector holds one value per variable.
         for (const ModelVector* row : document.GetModel().vectors())
@@ -192,6 +193,8 @@ struct Fields {
     std::int32_t errorValueCount = 1;
     std::int32_t mapLength = 1;
     std::int32_t mapEntry = 1;
+    float value = 0.5f;
+    float rangeMaximum = 1.0f;
 };
 
 std::string ModelBytes(const Fields& f)
@@ -209,13 +212,13 @@ std::string ModelBytes(const Fields& f)
     bytes += '\0';
     put(f.status);
     put(0);
-    for (float value : {0.0f, 1.0f, 0.0f, 1.0f})
+    for (float value : {0.0f, f.rangeMaximum, 0.0f, 1.0f})
         putFloat(value);
     for (std::int32_t field : {f.decimals, f.cellWidth, 2})
         put(field);
     for (std::int32_t field : {0, f.valueCount, 5, f.growthStep})  // no comment, length, capacity, step
         put(field);
-    putFloat(0.5f);
+    putFloat(f.value);
     const auto penalty = std::bit_cast<std::uint64_t>(0.15);
     put(static_cast<std::int32_t>(penalty & 0xFFFFFFFF));
     put(static_cast<std::int32_t>(penalty >> 32));
@@ -263,6 +266,10 @@ TEST(ModelFileReaderTest, AbsurdCountsLengthsAndStepsAreDamage)
         {"error rows beyond the end", {.errorRows = 0x7FFFFFFF}, false, false},
         {"negative map length", {.mapLength = -1}, false, false},
         {"map beyond the end", {.mapLength = 0x10000000}, false, false},
+        // Nothing this program writes is infinite or undefined.
+        {"an infinite value", {.value = std::numeric_limits<float>::infinity()}, false, false},
+        {"an undefined value", {.value = std::numeric_limits<float>::quiet_NaN()}, false, false},
+        {"an infinite range", {.rangeMaximum = -std::numeric_limits<float>::infinity()}, false, false},
         // Well formed, but not an estimation of this model: dropped, the model kept.
         {"error rows shorter than the outputs", {.errorValueCount = 0}, true, false},
         {"a map entry beyond the outputs", {.mapEntry = 5}, true, false},

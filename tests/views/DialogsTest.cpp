@@ -92,7 +92,16 @@ private slots:
     QCOMPARE(Edit(dialog, ParEditDlg::IdDecimals)->text(), QStringLiteral("3"));
     QVERIFY(Child<QRadioButton>(dialog, ParEditDlg::IdAlignCenter)->isChecked());
     QCOMPARE(Edit(dialog, ParEditDlg::IdCellWidth)->text(), QStringLiteral("12"));
-    QCOMPARE(Edit(dialog, ParEditDlg::IdName)->maxLength(), 39);
+
+    // Typing stops at 39 characters of a name and 15 of a number.
+    QLineEdit* name = Edit(dialog, ParEditDlg::IdName);
+    name->clear();
+    QTest::keyClicks(name, QString(45, QLatin1Char('n')));
+    QCOMPARE(name->text().size(), 39);
+    QLineEdit* width = Edit(dialog, ParEditDlg::IdCellWidth);
+    width->clear();
+    QTest::keyClicks(width, QString(20, QLatin1Char('1')));
+    QCOMPARE(width->text().size(), 15);
 
     // Characters outside a field's set cannot be typed.
     QLineEdit* minimum = Edit(dialog, ParEditDlg::IdMinimum);
@@ -150,6 +159,36 @@ private slots:
       QCOMPARE(dialog.result(), int(QDialog::Rejected));
     }
     QCOMPARE(variable.status, Parameter::Input);
+  }
+
+  // Regression: the dialog cut the texts it loaded to the typing limits, and a range shown with
+  // three decimals came back rounded, so OK after a mere rename changed the variable.
+  void variableDescriptionKeepsWhatNobodyTouched() {
+    ScriptedUserServices services(QtFailure());
+    Parameter variable = Described();
+    variable.name = std::string(45, 'x');
+    variable.rangeMinimum = 0.00012345f;
+    variable.rangeMaximum = 3.5e14f;
+    const Parameter loaded = variable;
+    {
+      ParEditDlg dialog(nullptr, services, variable);
+      QCOMPARE(Edit(dialog, ParEditDlg::IdName)->text().size(), 45);
+      Press(dialog, THelpDialog::IdOk);
+      QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(variable.name, loaded.name);
+    QCOMPARE(variable.rangeMinimum, loaded.rangeMinimum);
+    QCOMPARE(variable.rangeMaximum, loaded.rangeMaximum);
+
+    // A text longer than the limit can only get shorter.
+    ParEditDlg dialog(nullptr, services, variable);
+    QLineEdit* name = Edit(dialog, ParEditDlg::IdName);
+    QTest::keyClick(name, Qt::Key_End);
+    QTest::keyClicks(name, "y");
+    QCOMPARE(name->text().size(), 45);
+    QTest::keyClick(name, Qt::Key_Backspace);
+    QTest::keyClicks(name, "y");
+    QCOMPARE(name->text(), QString(44, QLatin1Char('x')));
   }
 
   void variableDescriptionRefusesOutOfRangeNumbers_data() {

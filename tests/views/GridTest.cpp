@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 #include <map>
+#include <utility>
 
 #include "AppValues.h"
 #include "ScriptedUserServices.h"
@@ -244,26 +245,44 @@ private slots:
 
   void typedCharactersStartAnEdit_data() {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("starts");
-    QTest::newRow("upper-case letter") << "A" << true;
-    QTest::newRow("digit") << "5" << true;
-    QTest::newRow("point") << "." << true;
-    QTest::newRow("minus") << "-" << true;
-    QTest::newRow("space") << " " << true;
-    QTest::newRow("lower-case letter") << "a" << false;
-    QTest::newRow("plus") << "+" << false;
+    QTest::newRow("upper-case letter") << "A";
+    QTest::newRow("digit") << "5";
+    QTest::newRow("point") << ".";
+    QTest::newRow("minus") << "-";
+    QTest::newRow("space") << " ";
+    QTest::newRow("lower-case letter") << "a";
+    QTest::newRow("plus") << "+";
   }
   void typedCharactersStartAnEdit() {
     QFETCH(QString, typed);
-    QFETCH(bool, starts);
     Fixture f(9, 3);
     Type(typed);
-    QCOMPARE(f.Editor->hasFocus(), starts);
-    QCOMPARE(f.Editor->text(), starts ? typed : QStringLiteral("0,0"));
-    if (starts) {
-      QVERIFY(!f.Editor->IsCursorKeysEdit());
-      QVERIFY(!f.View->HasSelection());
-    }
+    QVERIFY(f.Editor->hasFocus());
+    QCOMPARE(f.Editor->text(), typed);
+    QVERIFY(!f.Editor->IsCursorKeysEdit());
+    QVERIFY(!f.View->HasSelection());
+  }
+
+  // Regression: lower-case letters started no edit, so "first comment" lost its first word to the
+  // blank that started the edit after it.
+  void typedTextGoesWholeIntoOneEdit() {
+    Fixture f(9, 3);
+    Type("first comment");
+    QTest::keyClick(f.Editor, Qt::Key_Return);
+    QCOMPARE(f.Grid().Commits, QStringList{"first comment"});
+  }
+
+  // Regression: keys that reached the grid before the window handed the focus to the edit (a
+  // window not yet active) each began the edit again, and an arrow key moved without committing.
+  void keysReachingTheGridGoIntoTheOpenEdit() {
+    Fixture f(9, 3);
+    Type("1");
+    for (QChar character : QStringLiteral("25"))
+      QTest::keyClick(f.View, character.toLatin1());
+    QCOMPARE(f.Editor->text(), QStringLiteral("125"));
+    QTest::keyClick(f.View, Qt::Key_Down);
+    QCOMPARE(f.Grid().Commits, QStringList{"125"});
+    QCOMPARE(f.Cell(), QPoint(0, 1));
   }
 
   void editorKeysCommitOrKeep() {
@@ -387,6 +406,69 @@ private slots:
     QTest::keyClick(f.View, Qt::Key_Delete);  // no selection: the cell is cleared
     QCOMPARE(f.View->Deletes, 1);
     QCOMPARE(f.Grid().GetCellText(1, 0, true), QString());
+
+    // Regression: with the cut, clear and paste commands off, Qt passed their keys on and they
+    // acted as plain Delete and Insert.
+    f.Grid().SetSelection(0, 2, 0, 2);
+    QTest::keyClick(f.View, Qt::Key_Down);
+    for (const QKeyCombination key : {Qt::SHIFT | Qt::Key_Delete, Qt::CTRL | Qt::Key_Delete, Qt::SHIFT | Qt::Key_Insert,
+                                      Qt::CTRL | Qt::Key_Down}) {
+      QTest::keyClick(f.View, key.key(), key.keyboardModifiers());
+      QCOMPARE(f.View->Inserts, 1);
+      QCOMPARE(f.View->Deletes, 1);
+      QCOMPARE(f.Cell(), QPoint(0, 2));
+      QCOMPARE(f.Grid().GetCellText(2, 0, true), QStringLiteral("2,0"));
+    }
+  }
+
+  void controlHomeAndEndGoToTheFirstAndLastCell() {
+    Fixture f(99, 9);
+    QTest::keyClick(f.View, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(f.Cell(), QPoint(9, 99));
+    QCOMPARE(f.View->GetRowStrip()->GetCurRow(), 99);
+    QCOMPARE(f.View->GetColumnStrip()->GetCurCol(), 9);
+    const TCellWindow& grid = f.Grid();
+    QVERIFY(grid.VisibleRange(grid.rect()).contains(9, 99));
+    QCOMPARE(f.Editor->text(), QStringLiteral("99,9"));
+    QTest::keyClick(f.View, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(f.Cell(), QPoint(0, 0));
+    QCOMPARE(grid.GetFirstRow(), 0);
+    QCOMPARE(f.View->ScrollBar(Qt::Vertical)->value(), 0);
+  }
+
+  // Regression: deleting many rows of a grid scrolled down left its first visible row beyond the
+  // last one, and the grid showed no rows at all.
+  void fewerRowsBringTheFirstVisibleRowBack() {
+    Fixture f(99, 9);
+    TCellWindow& grid = f.Grid();
+    QTest::keyClick(f.View, Qt::Key_End, Qt::ControlModifier);
+    QVERIFY(grid.GetFirstRow() > 50);
+    for (int i = 0; i < 90; ++i)
+      f.View->RemoveViewRow(0);
+    QCOMPARE(grid.GetLastRow(), 9);
+    QVERIFY(grid.GetFirstRow() <= grid.GetMaxFirstRow());
+    QCOMPARE(f.View->GetRowStrip()->GetFirstRow(), grid.GetFirstRow());
+    QCOMPARE(f.View->ScrollBar(Qt::Vertical)->value(), grid.GetFirstRow());
+    QVERIFY(grid.RowBottom(grid.GetLastRow()) - grid.ScrollY() > 0);  // the last row is on the screen
+  }
+
+  // Regression: a value typed over a cell was dropped when the user went on by clicking another cell.
+  void clickingAnotherCellCommitsTheTypedValue() {
+    Fixture f(9, 5);
+    Type("12");
+    QTest::mouseClick(&f.Grid(), Qt::LeftButton, {}, Fixture::Centre(f.Grid(), 3, 2));
+    QCOMPARE(f.Grid().Commits, QStringList{"12"});
+    QCOMPARE(f.Cell(), QPoint(2, 3));
+    QCOMPARE(f.Editor->text(), QStringLiteral("3,2"));
+  }
+
+  // Regression: with no view left, the tool bar editor still showed the last cell.
+  void editorForgetsTheCellOfAGridThatGoes() {
+    Fixture f(9, 5);
+    QCOMPARE(f.Editor->text(), QStringLiteral("0,0"));
+    delete std::exchange(f.View, nullptr);
+    QVERIFY(f.Editor->text().isEmpty());
+    QVERIFY(!f.Editor->AttachedGrid());
   }
 
   void clipboardBlocksAreMeasuredByCompleteLines_data() {

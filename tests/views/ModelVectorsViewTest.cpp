@@ -256,7 +256,7 @@ private slots:
     f.Value(2, 2) = 1e-6f;  // (2, 1) stays missing
     f.View->GetMainGrid()->SetSelection(0, 1, 2, 2);
     f.View->ExecuteCommand(TSSView::CmEditCopy);
-    QCOMPARE(TClipboard::Text(), std::string("1.500000\t-2.250000\t\r\n3.000000\t\t0.000001\r\n"));
+    QCOMPARE(TClipboard::Text(), std::string("1.5\t-2.25\t\r\n3\t\t1e-06\r\n"));
 
     for (int row : {1, 2})
       for (int col : {0, 1, 2})
@@ -270,6 +270,93 @@ private slots:
     QVERIFY(isMissing(f.Value(2, 1)));
     QCOMPARE(f.Value(2, 2), 1e-6f);
     QCOMPARE(f.Value(0, 0), MISSING_VALUE);  // nothing outside the block
+  }
+
+  // Regression: the editor showed "%lf", so 1.234e-07 read "0.000000" and F2 then Enter made it 0;
+  // a value out of its variable's range asked about the range again.
+  void editLeftAsItWasChangesNothing() {
+    Fixture f;
+    f.Value(0, 0) = 1.234e-7f;
+    f.Value(0, 1) = 7;  // the range of P:2 is 0 to 0
+    for (int col : {0, 1}) {
+      f.MoveTo(0, col);
+      QTest::keyClick(f.View, Qt::Key_F2);
+      QTest::keyClick(f.Editor, Qt::Key_Return);
+    }
+    QCOMPARE(f.Value(0, 0), 1.234e-7f);
+    QCOMPARE(f.Value(0, 1), 7.0f);
+    QVERIFY(!f.Document.CanUndo());
+  }
+
+  // Regression: a value wider than its column was drawn cut at the left ("1e30" as "855040.0").
+  void valuesThatDoNotFitShowInTheExponentForm() {
+    Fixture f;
+    f.Value(0, 0) = 1e30f;
+    f.Value(1, 0) = 12.5f;
+    QCOMPARE(f.Grid().GetCellText(0, 0, false), QStringLiteral("1.0e+30"));
+    QCOMPARE(f.Grid().GetCellText(1, 0, false), QStringLiteral("  12.5"));
+    QCOMPARE(f.Grid().GetCellText(0, 0, true), QStringLiteral("1e+30"));
+    f.Model().variable(0).cellWidth = 1;
+    f.View->RebuildColumnEdges();
+    QCOMPARE(f.Grid().GetCellText(0, 0, false), QStringLiteral("###"));
+  }
+
+  void editsAreUndoneAndRedoneFromTheView() {
+    Fixture f;
+    f.FillValues(4);
+    Parameter& variable = f.Model().variable(0);
+    variable.rangeMaximum = 100;
+    const auto undo = [&f] { f.View->ExecuteCommand(ORVNEditView::CmEditUndo); };
+    QVERIFY(!f.State(ORVNEditView::CmEditUndo).Enabled);
+
+    // A typed value.
+    f.MoveTo(1, 0);
+    f.Type("55\r");
+    QCOMPARE(f.Value(1, 0), 55.0f);
+    QVERIFY(f.State(ORVNEditView::CmEditUndo).Enabled);
+    undo();
+    QCOMPARE(f.Value(1, 0), 10.0f);
+    QCOMPARE(f.Editor->text(), QStringLiteral("10"));  // the editor shows the cell again
+    f.View->ExecuteCommand(ORVNEditView::CmEditRedo);
+    QCOMPARE(f.Value(1, 0), 55.0f);
+
+    // A block cleared by mistake comes back at once.
+    f.View->GetMainGrid()->SetSelection(0, 0, 3, 3);
+    QTest::keyClick(f.View, Qt::Key_Delete);
+    QVERIFY(isMissing(f.Value(2, 2)));
+    undo();
+    QCOMPARE(f.Value(2, 2), 22.0f);
+    QCOMPARE(f.Value(1, 0), 55.0f);
+
+    // A paste that added a column and rows goes as one step, grids and all.
+    TClipboard::SetText("1\t2\r\n3\t4\r\n");
+    f.MoveTo(19, 2);
+    f.Services.ExpectMessage({.Text = "A column in the clipboard will overwrite the 'comment' column.\nDo you want to "
+                                      "overwrite it?",
+                              .Caption = "QUESTION",
+                              .Answer = TMsgAnswer::No})
+        .ExpectMessage({.Text = "1 column(s) must be added to fit the clipboard data into the model!\nDo you want "
+                                "to add necessary column(s)?",
+                        .Caption = "QUESTION",
+                        .Answer = TMsgAnswer::Yes})
+        .ExpectMessage({.Text = "1 row(s) must be added to fit the clipboard data into the model!\nDo you want to "
+                                "add required row(s)?",
+                        .Caption = "QUESTION",
+                        .Answer = TMsgAnswer::Yes});
+    f.View->ExecuteCommand(TSSView::CmEditPaste);
+    QCOMPARE(f.Model().variableCount(), 4);
+    QCOMPARE(f.Grid().GetLastRow(), 20);
+    undo();
+    QCOMPARE(f.Model().variableCount(), 3);
+    QCOMPARE(f.Model().vectorCount(), 20);
+    QCOMPARE(f.Grid().GetLastRow(), 19);
+    QCOMPARE(f.Grid().GetLastCol(), 3);
+    QVERIFY(isMissing(f.Value(19, 2)));
+
+    // While the editor holds an edit, Ctrl+Z is the edit's own.
+    f.MoveTo(0, 0);
+    f.Type("9");
+    QVERIFY(!f.State(ORVNEditView::CmEditUndo).Enabled);
   }
 
   void pasteMeasuresAndAsks() {

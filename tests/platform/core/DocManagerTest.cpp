@@ -4,18 +4,27 @@
 
 #include "ScriptedUserServices.h"
 #include "TFileDocument.h"
+#include "TProfile.h"
+#include "TRecentFiles.h"
 #include "TStringTable.h"
 #include "TView.h"
+#include "TempDir.h"
 
 namespace {
 
-// A document that remembers what was asked of it; paths containing "missing" cannot be opened.
+// A document that remembers what was asked of it; paths containing "missing" cannot be opened,
+// those containing "damaged" fail with a report of the document's own.
 class TestDocument : public TFileDocument {
 public:
   using TFileDocument::TFileDocument;
   bool Open(const std::string& path) override {
     if (path.find("missing") != std::string::npos)
       return false;
+    if (path.find("damaged") != std::string::npos) {
+      Services().MessageBox({.Text = "damaged", .Caption = "ERROR"});
+      SetFailureReported(true);
+      return false;
+    }
     ++Opens;
     return TFileDocument::Open(path);
   }
@@ -25,9 +34,13 @@ public:
     Saved.push_back(GetDocPath());
     return TFileDocument::Commit(force);
   }
-  void BeforeClose() override { ++*ClosedCount; }
+  bool BeforeClose() override {
+    ++*ClosedCount;
+    return !KeepOnClose;
+  }
 
   int Opens = 0;
+  bool KeepOnClose = false;  // the user cancels the closing question
   std::vector<std::string> Saved;
   int* ClosedCount = nullptr;
 };
@@ -101,22 +114,51 @@ TEST_F(DocManagerTest, NewOpenAndCloseLastView) {
   EXPECT_EQ(Manager.OpenPath("/data/notes.txt"), nullptr);  // no template, no message
   EXPECT_EQ(Manager.GetDocuments(), (std::vector<TFileDocument*>{created, opened}));
 
-  // A second view keeps the document open when the first closes; the last one closes it.
+  // A second view keeps the document open when the first closes, without a question; the last
+  // one asks the document first and closes it.
   TView* chart = Manager.CreateView(*opened, *Chart);
   ASSERT_NE(chart, nullptr);
+  ASSERT_TRUE(Manager.CanCloseView(ViewOf(*opened, 0)));
+  EXPECT_EQ(Closed, 0);
   Manager.CloseView(ViewOf(*opened, 0));
   EXPECT_EQ(Manager.GetDocuments().size(), 2u);
-  EXPECT_EQ(Closed, 0);
+  ASSERT_TRUE(Manager.CanCloseView(*chart));
+  EXPECT_EQ(Closed, 1);
   Manager.CloseView(*chart);
   EXPECT_EQ(Manager.GetDocuments(), (std::vector<TFileDocument*>{created}));
-  EXPECT_EQ(Closed, 1);
 }
 
-TEST_F(DocManagerTest, FailedOpenIsReportedAndLeavesNoDocument) {
+// Regression: the closing question came after the last view had gone, so a user who cancelled
+// the save lost the document anyway.
+TEST_F(DocManagerTest, RefusedClosingQuestionKeepsViewAndDocument) {
+  auto* document = static_cast<TestDocument*>(Manager.FileNew());
+  document->KeepOnClose = true;
+  EXPECT_FALSE(Manager.CanCloseView(ViewOf(*document)));
+  EXPECT_FALSE(Manager.CloseDoc(*document));
+  EXPECT_EQ(document->GetViews().size(), 1u);
+
+  // Closing everything stops at the document that stays, asking each one in turn.
+  auto* second = static_cast<TestDocument*>(Manager.FileNew());
+  EXPECT_FALSE(Manager.CloseAll());
+  EXPECT_EQ(Manager.GetDocuments(), (std::vector<TFileDocument*>{document, second}));
+  document->KeepOnClose = false;
+  EXPECT_TRUE(Manager.CloseAll());
+  EXPECT_TRUE(Manager.GetDocuments().empty());
+  EXPECT_EQ(Closed, 5);
+}
+
+TEST_F(DocManagerTest, FailedOpenIsReportedOnceAndLeavesNothingBehind) {
+  TempDir folder;
+  TRecentFiles recent(TProfile("ORVEX.INI", folder.path()));
+  Manager.SetRecentFiles(&recent);
   Services.ExpectMessage({.Text = "Unable to open the file\n/data/missing.orv", .Caption = "ERROR",
                           .Icon = TMsgIcon::Stop});
   EXPECT_EQ(Manager.OpenPath("/data/missing.orv"), nullptr);
+  // A document that says why itself gets no second message.
+  Services.ExpectMessage({.Text = "damaged", .Caption = "ERROR"});
+  EXPECT_EQ(Manager.OpenPath("/data/damaged.orv"), nullptr);
   EXPECT_TRUE(Manager.GetDocuments().empty());
+  EXPECT_TRUE(recent.GetEntries().empty());
   EXPECT_EQ(Closed, 0);  // a document that never opened asks nothing on its way out
 }
 
@@ -127,10 +169,16 @@ TEST_F(DocManagerTest, FileOpenUsesTheKindChosen) {
   EXPECT_EQ(document->GetTemplate(), Csv);
   ASSERT_EQ(Services.FileRequests().size(), 1u);
   const TFileRequest& request = Services.FileRequests()[0];
-  ASSERT_EQ(request.Kinds.size(), 2u);
+  ASSERT_EQ(request.Kinds.size(), 3u);
   EXPECT_EQ(request.Kinds[1].Description, "Comma delimited");
   EXPECT_EQ(request.Kinds[1].Filter, "*.CSV");
+  EXPECT_EQ(request.Kinds[2].Description + " " + request.Kinds[2].Filter, "All files *");
   EXPECT_EQ(Manager.FileOpen(), nullptr);  // cancelled
+
+  // "All files": the kind the name matches, else the first kind.
+  Services.ExpectFile(TFileChoice{"/data/table.csv", 2}).ExpectFile(TFileChoice{"/data/notes.txt", 2});
+  EXPECT_EQ(Manager.FileOpen()->GetTemplate(), Csv);
+  EXPECT_EQ(Manager.FileOpen()->GetTemplate(), Model);
 }
 
 TEST_F(DocManagerTest, SaveAsSwitchesKindAndAddsTheExtension) {
@@ -148,6 +196,12 @@ TEST_F(DocManagerTest, SaveAsSwitchesKindAndAddsTheExtension) {
   Services.ExpectFile(std::nullopt);
   EXPECT_FALSE(Manager.FileSaveAs(*document));
   EXPECT_EQ(document->GetDocPath(), "/data/table.CSV");
+
+  // An extension typed by the user decides the kind, whatever kind the dialog showed.
+  Services.ExpectFile(TFileChoice{"/data/model.orv", 1});
+  ASSERT_TRUE(Manager.FileSaveAs(*document));
+  EXPECT_EQ(document->GetTemplate(), Model);
+  EXPECT_EQ(document->GetDocPath(), "/data/model.orv");
 }
 
 TEST_F(DocManagerTest, DirtyDocumentAsksBeforeClosing) {
@@ -175,7 +229,7 @@ TEST_F(DocManagerTest, DirtyDocumentAsksBeforeClosing) {
       .ExpectFile(TFileChoice{"/data/new.orv", 0});
   EXPECT_TRUE(Manager.CloseDoc(*fresh));
   EXPECT_EQ(Closed, 1);
-  Manager.CloseAll();
+  EXPECT_TRUE(Manager.CloseAll());
   EXPECT_TRUE(Manager.GetDocuments().empty());
   EXPECT_EQ(Closed, 2);
 }

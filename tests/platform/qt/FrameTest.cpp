@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -55,8 +56,13 @@ public:
 
 struct ClosingDocument : TFileDocument {
   using TFileDocument::TFileDocument;
-  void BeforeClose() override { ++*Closed; }
+  bool BeforeClose() override {
+    ++*Closed;
+    return !Asked || Asked(*this);
+  }
   int* Closed = nullptr;
+  // The closing question, when the test answers it.
+  std::function<bool(ClosingDocument&)> Asked;
 };
 
 QStringList MenuTitles(QMainWindow& frame) {
@@ -206,6 +212,70 @@ private slots:
     QCOMPARE(Closed, 1);
     QVERIFY(Frame->ClientArea()->subWindowList().isEmpty());
     QCOMPARE(Frame->windowTitle(), QStringLiteral("Orvex"));
+    // Regression: the Edit and Model menus of the last view stayed when it closed.
+    QTRY_COMPARE(MenuTitles(*Frame), (QStringList{"&File", "&View", "&Options", "&Window", "&Help"}));
+  }
+
+  // Regression: Close All closed every window first and then asked about each document, the
+  // questions stacked and none saying which document it was about.
+  void closeAllAsksOneDocumentAtATimeWithItsWindowInFront() {
+    auto* first = static_cast<ClosingDocument*>(Manager->FileNew());
+    auto* second = static_cast<ClosingDocument*>(Manager->FileNew());
+    Manager->CreateView(*first, *Model);  // two views of the first document
+    QStringList asked;
+    bool keepSecond = true;
+    const auto ask = [&](ClosingDocument& document) {
+      TWindowView* active = Frame->ActiveView();
+      asked.append(QString::fromLatin1(&document == first ? "first" : &document == second ? "second" : "third") +
+                   (active && &active->GetDocument() == &document && active->isVisible() ? " in front" : " hidden"));
+      return &document != second || !keepSecond;
+    };
+    first->Asked = ask;
+    second->Asked = ask;
+    // The windows close in order: the first document's first view without a question (another
+    // view shows it), then the second document, which the user keeps: that stops the rest.
+    Frame->ExecuteCommand(TMDIFrame::CmCloseAll);
+    QCOMPARE(asked, QStringList{"second in front"});
+    QTRY_COMPARE(first->GetViews().size(), size_t(1));
+    QCOMPARE(Manager->GetDocuments().size(), size_t(2));
+
+    // A document of two views asks once, with its last view, though the other one is not gone yet.
+    auto* third = static_cast<ClosingDocument*>(Manager->FileNew());
+    Manager->CreateView(*third, *Model);
+    third->Asked = ask;
+    keepSecond = false;
+    Frame->ExecuteCommand(TMDIFrame::CmCloseAll);
+    QCOMPARE(asked, (QStringList{"second in front", "second in front", "first in front", "third in front"}));
+    QTRY_VERIFY(Manager->GetDocuments().empty());
+  }
+
+  // Regression: with a maximized child the title kept " (Normalized)" after the child's caption
+  // had lost it: the child wrote the main window's title from an old copy.
+  void titleFollowsAMaximizedChild() {
+    TFileDocument* document = Manager->FileNew();
+    auto* view = dynamic_cast<TWindowView*>(document->GetViews().front());
+    view->Child()->showMaximized();
+    for (const QString& caption : {QStringLiteral("Model [a] (Normalized)"), QStringLiteral("Model [a]"),
+                                   QStringLiteral("Model [b.orv]")}) {
+      view->setWindowTitle(caption);
+      QTRY_COMPARE(Frame->windowTitle(), QStringLiteral("Orvex - [%1]").arg(caption));
+    }
+    view->Child()->showNormal();
+    QTRY_COMPARE(Frame->windowTitle(), QStringLiteral("Orvex - [Model [b.orv]]"));
+  }
+
+  void windowMenuListsTheChildren() {
+    TFileDocument* first = Manager->FileNew();
+    Manager->FileNew();
+    dynamic_cast<TWindowView*>(first->GetViews().front())->setWindowTitle(QStringLiteral("A & B"));
+    QMenu* window = Frame->menuBar()->actions().at(Frame->menuBar()->actions().size() - 2)->menu();
+    emit window->aboutToShow();
+    QStringList items;
+    for (QAction* action : window->actions())
+      items.append(action->isSeparator() ? QStringLiteral("-") : action->text() + (action->isChecked() ? "*" : ""));
+    QCOMPARE(items, (QStringList{"C&lose All", "-", "&1 A && B", "&2 NONAME*"}));
+    window->actions().at(2)->trigger();
+    QCOMPARE(&Frame->ActiveView()->GetDocument(), first);
   }
 
   void dropsAndRecentFilesReachTheApplication() {

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QPointer>
+#include <QTimer>
 #include <QtTest>
 
 #include "ScriptedUserServices.h"
@@ -132,6 +134,36 @@ private slots:
     // The contents page shipped with the program is found in the build tree.
     THelpWindow::SetHelpFolder({});
     QVERIFY(QFileInfo::exists(THelpWindow::TopicFile(0)));
+  }
+
+  // Regression: F1 in a dialog opened the help window behind the main window, and the dialog
+  // blocked it. Now it is a window of the dialog while that runs, and its own afterwards.
+  void helpFromADialogStandsInFrontOfIt() {
+    QTemporaryDir folder;
+    WriteFile(folder.filePath("contents.html"), "<h1>Contents</h1>");
+    WriteFile(folder.filePath("5030.html"), "<h1>Variable description</h1>");
+    THelpWindow::SetHelpFolder(folder.path());
+    ScriptedUserServices services(QtFailure());
+    THelpDialog dialog(nullptr, services, 5030);
+    QPointer<THelpWindow> help;
+    QWidget* parentWhileOpen = nullptr;
+    bool shownAsWindow = false;
+    QTimer::singleShot(0, &dialog, [&] {
+      dialog.ShowHelp();  // what F1 and the Help button do
+      help = THelpWindow::Current();
+      parentWhileOpen = help ? help->parentWidget() : nullptr;
+      shownAsWindow = help && help->isVisible() && help->isWindow();
+      dialog.reject();
+    });
+    dialog.exec();
+    QCOMPARE(parentWhileOpen, &dialog);
+    QVERIFY(shownAsWindow);
+    QVERIFY(help);
+    QCOMPARE(help->parentWidget(), nullptr);
+    QVERIFY(help->isVisible());
+    THelpWindow::Quit();
+    QTRY_VERIFY(!THelpWindow::Current());
+    THelpWindow::SetHelpFolder({});
   }
 
   void messageBoxesAndFileDialogsFollowTheRequest() {
