@@ -10,6 +10,8 @@
 // The errors show only while the model holds an error estimation that lines up with it: one row
 // per model vector and one error per output (EcaModel::errorModelsMatch).
 
+#include <optional>
+
 #include "NNEditCellWindow.h"
 
 class LocalErrorModel;
