@@ -1,9 +1,12 @@
 # The entry point for people: `make run` and `make test` install what is missing, build and go.
 BUILD_DIR    := build
 SANITIZE_DIR := build-sanitize
+FUZZ_DIR     := build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
 JOBS         := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build test run samples screenshots sanitize clean
+.PHONY: all deps build test run samples screenshots sanitize fuzz clean
 
 all: build
 
@@ -37,5 +40,13 @@ sanitize: deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
+# Every fuzz target (or those named in FUZZ_TARGETS) for FUZZ_SECONDS each, built with clang's
+# libFuzzer under AddressSanitizer and UBSan; reports executions and findings per target.
+fuzz: deps
+	@[ -f $(FUZZ_DIR)/build.ninja ] || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEX_FUZZ=ON -DORVEX_GUI=OFF -DORVEX_BENCH=OFF
+	cmake --build $(FUZZ_DIR) --target fuzzers
+	scripts/run-fuzzers $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

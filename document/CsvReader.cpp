@@ -63,16 +63,16 @@ std::size_t scanReal(std::string_view text, double& value)
     return pos;
 }
 
-// A double as the nearest float; beyond the float range (from half a unit above the largest float)
-// infinity, where a plain conversion would be undefined.
-float toFloat(double value)
+// A double as the nearest float; false beyond the float range (from half a unit above the largest
+// float), where a plain conversion would be undefined. Such a number is refused rather than read as
+// infinity: a saved file would hold "inf", which no reader takes back, and the data would be lost.
+bool toFloat(double value, float& result)
 {
     constexpr double Overflow = 0x1.ffffffp+127;
-    if (value >= Overflow)
-        return std::numeric_limits<float>::infinity();
-    if (value <= -Overflow)
-        return -std::numeric_limits<float>::infinity();
-    return static_cast<float>(value);
+    if (!(std::fabs(value) < Overflow))
+        return false;
+    result = static_cast<float>(value);
+    return true;
 }
 
 // An integer as a stream would read it: blanks, an optional sign, digits; no overflow.
@@ -147,10 +147,7 @@ bool CsvReader::readValue(std::string_view field, float& value)
     }
     double number = 0;
     const std::size_t used = scanReal(field, number);
-    if (used == 0 || used != field.size())
-        return false;
-    value = toFloat(number);
-    return true;
+    return used > 0 && used == field.size() && toFloat(number, value);
 }
 
 bool CsvReader::splitFields(std::string_view line, int count, std::vector<std::string_view>& fields)
@@ -182,8 +179,8 @@ bool CsvReader::readVector(std::string_view line, int count, ModelVector& vector
         std::string_view rest = field.substr(used);
         if (!rest.empty() && rest.front() != ',')
             return false;
-        if (used > 0)
-            vector[i] = toFloat(value);
+        if (used > 0 && !toFloat(value, vector[i]))
+            return false;
         while (!rest.empty() && rest.front() == ',')
             rest.remove_prefix(1);
         if (!rest.empty())
@@ -215,6 +212,9 @@ bool CsvReader::readModelLines(EcaModel& model)
         return false;
     double penalty = 0;  // like atof: no number reads as 0
     scanReal(first.substr(0, comma), penalty);
+    // Beyond the range of a double it would be saved as "inf" and read back as 0.
+    if (!std::isfinite(penalty))
+        return false;
     model.setPenaltyCoefficient(penalty);
     std::size_t pos = comma + 1;
     int signMode = 0;

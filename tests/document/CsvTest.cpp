@@ -130,6 +130,10 @@ TEST(CsvReaderTest, ReaderCases)
         {"a blank after a number in a middle field", header + "1 ,2,3\r\n4,5,6\r\n", false},
         {"a field of blanks", header + "1, ,3\r\n4,5,6\r\n", false},
         {"not a number", header + "1,two,3\r\n4,5,6\r\n", false},
+        // Regression (found by fuzzing): numbers beyond the float range were read as infinity, saved
+        // as "inf", and the saved file no longer opened.
+        {"a value beyond the float range", header + "1,3.5e38,3\r\n4,5,-1e39,note\r\n", false},
+        {"a penalty coefficient beyond the double range", "1e999,0,0,2,3,0\r\nX,Y,Z\r\nI ,I ,O \r\n1,2,3\r\n4,5,6\r\n", false},
         {"too few fields", header + "1,2\r\n4,5,6\r\n", false},
         {"fewer data lines than announced", header + "1,2,3\r\n", false},
         {"a missing comma on line 1", "0.15,0,0 2,3,0\r\nX,Y,Z\r\nI ,I ,O \r\n1,2,3\r\n4,5,6\r\n", false},
@@ -193,7 +197,7 @@ TEST(CsvReaderTest, SingleValueFollowsTheDataLineRule)
         EXPECT_TRUE(CsvReader::readValue(field, value)) << field;
         EXPECT_EQ(value, expected) << field;
     }
-    for (const char* field : {" ", "1.5 ", "1.5x", "two", "inf", "nan", "0x10", "1,2", "-"}) {
+    for (const char* field : {" ", "1.5 ", "1.5x", "two", "inf", "nan", "0x10", "1,2", "-", "3.5e38", "-1e39"}) {
         float value = 0;
         EXPECT_FALSE(CsvReader::readValue(field, value)) << field;
     }
