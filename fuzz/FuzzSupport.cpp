@@ -168,7 +168,8 @@ void CheckSameDocument(const ORVNDoc& a, const ORVNDoc& b, Fidelity fidelity)
             CheckSameRow(ra.filtrationErrors(), rb.filtrationErrors(), fidelity);
         }
     }
-    if (fidelity == Fidelity::Exact)
+    // An empty set is not saved at all.
+    if (fidelity == Fidelity::Exact && sa.rowCount() > 0)
         FUZZ_CHECK(sa.loadError() == sb.loadError());
 }
 
