@@ -9,7 +9,6 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <memory>
 #include <string>
 

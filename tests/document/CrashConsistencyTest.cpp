@@ -65,15 +65,16 @@ TEST_F(CrashConsistencyTest, KilledSaveLeavesTheOldOrTheNewFile)
     const std::string older = ReadFile(path);
     ASSERT_GT(older.size(), 900000u);
 
-    // How long a whole save takes in a child here; the kills fall anywhere from the start to a
-    // little after that.
+    // How long a whole save takes in a child here; the kills fall anywhere from the start to twice
+    // that, so that about half of them come before the rename and half after, however busy the
+    // machine.
     const auto start = Clock::now();
     ASSERT_TRUE(SaveInChild(current, path, std::chrono::seconds(30)));
     const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
     ASSERT_EQ(ReadFile(path), newer);
 
     std::mt19937 random(17);
-    std::uniform_int_distribution<long long> delay(0, whole.count() * 5 / 4);
+    std::uniform_int_distribution<long long> delay(0, whole.count() * 2);
     int keptOld = 0;
     int gotNew = 0;
     const auto deadline = Clock::now() + std::chrono::seconds(60);
