@@ -32,15 +32,14 @@ samples: build
 screenshots: build
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/app/orvex_screenshots $(BUILD_DIR)/screenshots samples/xor.csv
 
-# Everything, the Qt parts and their tests included (offscreen), built and tested under
-# AddressSanitizer and UBSan. Qt's own libraries are not instrumented; the few reports that come
-# from inside them are suppressed in tests/lsan.supp, each with its reason.
+# Everything, the Qt parts and every Qt test included (offscreen), built and tested under
+# AddressSanitizer and UBSan. Qt's own libraries are not instrumented; none of their reports needs
+# a suppression today.
 sanitize: deps
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja \
 		-DCMAKE_BUILD_TYPE=Debug -DORVEX_SANITIZE=ON -DORVEX_GUI=ON -DORVEX_BENCH=OFF
 	cmake --build $(SANITIZE_DIR)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 		ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
 # Every fuzz target (or those named in FUZZ_TARGETS) for FUZZ_SECONDS each, built with clang's
