@@ -29,10 +29,14 @@ namespace {
 
 std::filesystem::path MakeScratchFolder()
 {
+    // TMPDIR when set (make fuzz gives each run a folder of its own and removes it afterwards: a
+    // run that libFuzzer ends skips the removal at exit), else a memory file system.
     std::error_code error;
+    const char* temporary = std::getenv("TMPDIR");
     const std::filesystem::path memory = "/dev/shm";
-    const std::filesystem::path base =
-        std::filesystem::is_directory(memory, error) ? memory : std::filesystem::temp_directory_path();
+    const std::filesystem::path base = (temporary && *temporary) || !std::filesystem::is_directory(memory, error)
+                                           ? std::filesystem::temp_directory_path()
+                                           : memory;
     std::string pattern = (base / "orvex-fuzz-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         std::abort();

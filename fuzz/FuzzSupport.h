@@ -31,8 +31,8 @@ public:
     std::vector<std::string> Texts;
 };
 
-// A folder of this process for the files a target writes, on a memory file system where there is
-// one; removed when the process ends normally.
+// A folder of this process for the files a target writes: under TMPDIR when set, else on a memory
+// file system where there is one; removed when the process ends through exit().
 const std::filesystem::path& ScratchFolder();
 
 void WriteBytes(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size);
