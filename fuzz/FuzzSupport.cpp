@@ -186,13 +186,15 @@ void CheckDocumentRoundTrip(const std::uint8_t* data, std::size_t size, int kind
     QuietServices services;
     TDocManager manager(services);
     ORVNDoc opened(manager, EcaModel::Static, 0.15);
-    FUZZ_CHECK(opened.Open(input.string()));
+    const bool loaded = opened.Open(input.string());
     if (!services.Texts.empty()) {
-        // A damaged file: the load error and nothing else.
+        // A damaged or empty file: the load error and nothing else, and no document.
+        FUZZ_CHECK(!loaded);
         FUZZ_CHECK(services.Texts.size() == 1);
         FUZZ_CHECK(services.Texts.front() == DocumentTexts::LoadError);
         return;
     }
+    FUZZ_CHECK(loaded);
     // A save writes the model only when it has variables and model vectors.
     if (opened.GetModel().variableCount() == 0 || opened.GetModel().vectorCount() == 0)
         return;
