@@ -1,10 +1,13 @@
 # The entry point for people: `make run` and `make test` install what is missing, build and go.
 BUILD_DIR    := build
 SANITIZE_DIR := build-sanitize
+FUZZ_DIR     := build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
 JOBS         := $(shell nproc 2>/dev/null || echo 2)
 PREFIX       := /usr/local
 
-.PHONY: all deps build test run samples screenshots sanitize install package clean
+.PHONY: all deps build test run samples screenshots sanitize fuzz install package clean
 
 all: build
 
@@ -30,10 +33,12 @@ samples: build
 screenshots: build
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/app/orvex_screenshots $(BUILD_DIR)/screenshots samples/xor.csv
 
-# Everything without widgets (the charts need Qt Gui only), built and tested under AddressSanitizer and UBSan.
+# Everything, the Qt parts and every Qt test included (offscreen), built and tested under
+# AddressSanitizer and UBSan. Qt's own libraries are not instrumented; none of their reports needs
+# a suppression today.
 sanitize: deps
-	@[ -f $(SANITIZE_DIR)/build.ninja ] || cmake -S . -B $(SANITIZE_DIR) -G Ninja \
-		-DCMAKE_BUILD_TYPE=Debug -DORVEX_SANITIZE=ON -DORVEX_GUI=OFF -DORVEX_BENCH=OFF
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja \
+		-DCMAKE_BUILD_TYPE=Debug -DORVEX_SANITIZE=ON -DORVEX_GUI=ON -DORVEX_BENCH=OFF
 	cmake --build $(SANITIZE_DIR)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
@@ -49,5 +54,13 @@ install: build
 package: build
 	cmake --build $(BUILD_DIR) --target package
 
+# Every fuzz target (or those named in FUZZ_TARGETS) for FUZZ_SECONDS each, built with clang's
+# libFuzzer under AddressSanitizer and UBSan; reports executions and findings per target.
+fuzz: deps
+	@[ -f $(FUZZ_DIR)/build.ninja ] || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEX_FUZZ=ON -DORVEX_GUI=OFF -DORVEX_BENCH=OFF
+	cmake --build $(FUZZ_DIR) --target fuzzers
+	scripts/run-fuzzers $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

@@ -63,7 +63,8 @@ std::size_t scanReal(std::string_view text, double& value)
 }
 
 // A double as the nearest float; false beyond the float range (from half a unit above the largest
-// float), where the value would become infinite and spoil every computation that meets it.
+// float), where a plain conversion would be undefined. Such a number is refused rather than read as
+// infinity: a saved file would hold "inf", which no reader takes back, and the data would be lost.
 bool toFloat(double value, float& result)
 {
     constexpr double Overflow = 0x1.ffffffp+127;
@@ -210,6 +211,9 @@ bool CsvReader::readModelLines(EcaModel& model)
         return false;
     double penalty = 0;  // like atof: no number reads as 0
     scanReal(first.substr(0, comma), penalty);
+    // Beyond the range of a double it would be saved as "inf" and read back as 0.
+    if (!std::isfinite(penalty))
+        return false;
     model.setPenaltyCoefficient(penalty);
     std::size_t pos = comma + 1;
     int signMode = 0;

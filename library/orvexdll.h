@@ -20,7 +20,8 @@
  * Result codes (0 is success):
  *   -1  penalty coefficient not greater than 0
  *   -2  the model has no input or no output variable
- *   -3  prediction impossible (kernel width 0 or all weights 0); the outputs are MISSING_VALUE
+ *   -3  prediction impossible (kernel width 0 or no number, or all weights 0); the outputs are
+ *       MISSING_VALUE
  *   -4  a model vector holds no value at all
  *   -5  a variable has fewer than two values
  *   -6  a variable's scale is 0 (all its values are equal)

@@ -183,13 +183,17 @@ int ovPrediction(const ovModel *model, ovVector vector, float p, int method)
     else
         h = p;
 
+    // A width that is 0 or no number at all (the dynamic method on a caller's record of a single
+    // model vector divides 0 by nMV - 1 = 0) leaves nothing to weigh, and so does a total that is no
+    // number (infinite distances over an infinite width): both are refused like a zero total,
+    // instead of answering NaN outputs as a success.
     double total = 0;
-    if (h != 0)
+    if (h > 0)
         for (int i = 0; i < nMV; ++i)
             total += weights[i] = exp(-weights[i] / h);
 
     int result = 0;
-    if (total == 0) {
+    if (!(total > 0)) {
         for (int j = model->ni; j < model->nVar; ++j)
             vector[j] = MISSING_VALUE;
         result = NOT_PREDICTABLE;

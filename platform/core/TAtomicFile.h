@@ -6,12 +6,18 @@
 //   TAtomicFile file(path, true);
 //   file.Stream() << ...;
 //   if (!file.Commit()) report the failure;
+//
+// Every system call goes through TFileOps, so that tests can make each step fail in turn.
 
 #include <filesystem>
-#include <fstream>
+#include <ostream>
+#include <streambuf>
+#include <vector>
 
 class TAtomicFile {
 public:
+  // `binary` is kept for callers that say which they write; on this system text and binary files
+  // are written alike.
   explicit TAtomicFile(std::filesystem::path target, bool binary = true);
   // Removes the temporary file unless Commit succeeded.
   ~TAtomicFile();
@@ -19,20 +25,39 @@ public:
   TAtomicFile& operator=(const TAtomicFile&) = delete;
 
   // False when the temporary file could not be created; writes then go nowhere.
-  bool IsOpen() const { return Out.is_open(); }
+  bool IsOpen() const { return Fd >= 0; }
   std::ostream& Stream() { return Out; }
 
-  // Closes, flushes to disk and renames over the target. False (and the target untouched)
-  // when anything failed along the way, a stream error included.
+  // Writes what is left, flushes to disk, closes and renames over the target. False (and the
+  // target untouched) when anything failed along the way, a stream error included.
   bool Commit();
 
   const std::filesystem::path& Target() const { return TargetPath; }
 
 private:
+  // The stream's buffer: writes whole blocks to the temporary file, a short write continued
+  // until everything is written or the system reports an error, which sets the stream's badbit.
+  class FileBuffer : public std::streambuf {
+  public:
+    FileBuffer();
+    void SetFile(int fd) { Fd = fd; }
+
+  protected:
+    int_type overflow(int_type c) override;
+    int sync() override;
+
+  private:
+    bool WriteOut();
+    std::vector<char> Block;
+    int Fd = -1;
+  };
+
   void Discard();
 
   std::filesystem::path TargetPath;
   std::filesystem::path TempPath;
-  std::ofstream Out;
+  int Fd = -1;
+  FileBuffer Buffer;
+  std::ostream Out{&Buffer};
   bool Done = false;
 };

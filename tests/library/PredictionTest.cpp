@@ -173,6 +173,22 @@ TEST(Prediction, DynamicWidthOfZeroGivesMissingOutputs)
     EXPECT_FLOAT_EQ(vector[2], 6);
 }
 
+// Regression (found by fuzzing): a caller's record of a single model vector made the dynamic width
+// 0 / 0, and the prediction answered NaN outputs as a success.
+TEST(Prediction, CallersRecordOfOneModelVectorWithDynamicWidthIsRefused)
+{
+    float row[3] = {1, 2, 5};
+    float *rows[1] = {row};
+    int discrete[3] = {0, 0, 0};
+    float n1[3] = {0, 0, 0}, n2[3] = {0, 0, 0};
+    ovModel record = {rows, 1, 3, 2, discrete, n1, n2};
+    float vector[3] = {1, 2, 999};
+    EXPECT_EQ(ovPrediction(&record, vector, 0.5f, 1), -3);
+    EXPECT_EQ(vector[2], MISSING_VALUE);
+    EXPECT_EQ(ovPrediction(&record, vector, 0.5f, 0), 0);
+    EXPECT_EQ(vector[2], 5);
+}
+
 TEST(Prediction, ExactMatchWithSmallPenaltyGivesThatModelVector)
 {
     TestModel model = makeModel(surface, 2);
