@@ -1,5 +1,5 @@
-// orvex_screenshots: renders the main window and the analysis dialogs into PNG files, so that anyone
-// can look at the program without a display. Run it on the offscreen platform:
+// orvex_screenshots: renders the main window, the views and the analysis dialogs into PNG files, so
+// that anyone can look at the program without a display. Run it on the offscreen platform:
 //
 //   QT_QPA_PLATFORM=offscreen orvex_screenshots <output folder> [model file]
 //
@@ -20,6 +20,8 @@
 #include "DPairSeries.h"
 #include "LineChart2D.h"
 #include "ORVNEditView.h"
+#include "ORVNErrorView.h"
+#include "ORVNPredictionView.h"
 #include "OptPenCoefReportDlg.h"
 #include "OptPenCoeffDlg.h"
 #include "RMSErrorDlg.h"
@@ -27,6 +29,7 @@
 #include "TCellWindow.h"
 #include "TChartFile.h"
 #include "TDocManager.h"
+#include "TMDIChild.h"
 #include "TMDIFrame.h"
 #include "TNamedColor.h"
 #include "TwoParamAnalysisDlg.h"
@@ -191,6 +194,37 @@ int SaveCharts(const EcaModel& model, const QDir& folder) {
   return failures;
 }
 
+// The Friedman example in the program's own windows: its new cases predicted with their local errors
+// shown, then its error distribution, each view filling the main window. Answers the number of
+// pictures that failed.
+int SaveFriedmanViews(orvexApp& app, const QDir& folder) {
+  app.OpenFile(QStringLiteral(ORVEX_EXAMPLES_DIR "/friedman.orv"));
+  auto* model = dynamic_cast<ORVNEditView*>(app.MainWindow().ActiveView());
+  if (!model)
+    return 2;
+  ORVNDoc& doc = model->GetDoc();
+  if (doc.EstimateErrors(model) != 0 || !doc.OpenPrediction(model, ORVEX_EXAMPLES_DIR "/friedman-new.PRD"))
+    return 2;
+  int failures = 0;
+  app.ShowPredictionView(model, doc);
+  if (auto* prediction = dynamic_cast<ORVNPredictionView*>(app.MainWindow().ActiveView())) {
+    app.MainWindow().ActiveChild()->showMaximized();
+    prediction->ExecuteCommand(ORVNPredictionView::CmShowLocalError);
+    prediction->ExecuteCommand(ORVNPredictionView::CmCalculate);
+    failures += !Save(app.MainWindow(), folder.filePath(QStringLiteral("prediction-view.png")));
+  } else {
+    ++failures;
+  }
+  app.ShowErrorView(model, doc);
+  if (dynamic_cast<ORVNErrorView*>(app.MainWindow().ActiveView())) {
+    app.MainWindow().ActiveChild()->showMaximized();
+    failures += !Save(app.MainWindow(), folder.filePath(QStringLiteral("error-distribution-view.png")));
+  } else {
+    ++failures;
+  }
+  return failures;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -239,6 +273,7 @@ int main(int argc, char* argv[]) {
       doc.EstimateErrors(view);
       failures += SaveCharts(doc.GetModel(), folder);
     }
+    failures += SaveFriedmanViews(app, folder);
     orvexAboutDlg about(&app.MainWindow());
     about.show();
     failures += !Save(about, folder.filePath(QStringLiteral("about-box.png")));

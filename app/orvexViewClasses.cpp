@@ -1,11 +1,15 @@
 #include "orvexViewClasses.h"
 
 #include "ORVNEditView.h"
+#include "ORVNErrorView.h"
+#include "ORVNPredictionView.h"
 #include "document/ORVNDoc.h"
 
 orvexViewClasses orvexViewClasses::Program() {
   orvexViewClasses classes;
-  classes.Bind(ModelVectors, Of<ORVNEditView, ORVNDoc>());
+  classes.Bind(ModelVectors, Of<ORVNEditView, ORVNDoc>())
+      .Bind(Prediction, Of<ORVNPredictionView, ORVNDoc>())
+      .Bind(ErrorDistribution, Of<ORVNErrorView, ORVNDoc>());
   return classes;
 }
 

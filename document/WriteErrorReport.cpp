@@ -21,16 +21,6 @@ float sum(float value, float error)
     return isMissing(value) || isMissing(error) ? MISSING_VALUE : value + error;
 }
 
-bool linesUp(const LocalErrorModel& errors, int rows, int output)
-{
-    if (errors.vectorCount() != rows || errors.variableCount() <= output)
-        return false;
-    for (const ModelVector* row : errors.vectors())
-        if (row->length() <= output)
-            return false;
-    return true;
-}
-
 }  // namespace
 
 bool WriteErrorReport(const EcaModel& model, std::ostream& out, int outputIndex, bool verification, bool filtration,
@@ -39,8 +29,7 @@ bool WriteErrorReport(const EcaModel& model, std::ostream& out, int outputIndex,
     const std::vector<int> outputs = model.indexList(Parameter::Output);
     const int rows = model.vectorCount();
     if (model.localErrorSwitch() == 0 || outputIndex < 0 || outputIndex >= static_cast<int>(outputs.size()) ||
-        kind < 1 || kind > 3 || !linesUp(model.filtrationErrorModel(), rows, outputIndex) ||
-        !linesUp(model.verificationErrorModel(), rows, outputIndex))
+        kind < 1 || kind > 3 || !model.errorModelsMatch())
         return false;
 
     const int v = outputs[static_cast<std::size_t>(outputIndex)];

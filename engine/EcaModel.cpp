@@ -80,9 +80,7 @@ bool EcaModel::localErrorsAvailable() const
 
 namespace {
 
-// The error rows of a local error model can be used in a run only when they line up with the model:
-// one row per model vector holding at least one error per output. A model file from elsewhere or rows
-// deleted since the estimate was made could break that, and the run must not read past a row.
+// One row per model vector, each holding at least one error per output.
 bool errorsMatch(const LocalErrorModel& errors, int vectors, int outputs)
 {
     if (errors.variableCount() != outputs || errors.vectorCount() != vectors)
@@ -95,6 +93,13 @@ bool errorsMatch(const LocalErrorModel& errors, int vectors, int outputs)
 
 }  // namespace
 
+bool EcaModel::errorModelsMatch() const
+{
+    const int outputs = static_cast<int>(indexList(Parameter::Output).size());
+    return errorsMatch(filtrationErrors_, vectorCount(), outputs) &&
+           errorsMatch(verificationErrors_, vectorCount(), outputs);
+}
+
 KernelPlan EcaModel::makePlan(float p, bool withLocalErrors) const
 {
     KernelPlan plan;
@@ -105,9 +110,8 @@ KernelPlan EcaModel::makePlan(float p, bool withLocalErrors) const
     for (int position : plan.inputs)
         plan.discrete.push_back(variable(position).isDiscrete() ? 1 : 0);
 
-    const int outputs = static_cast<int>(plan.outputs.size());
-    plan.localErrors = withLocalErrors && errorsMatch(filtrationErrors_, vectorCount(), outputs) &&
-                      errorsMatch(verificationErrors_, vectorCount(), outputs);
+    // The run must not read past an error row.
+    plan.localErrors = withLocalErrors && errorModelsMatch();
     plan.unsignedErrors = localErrorSignMode_ == Unsigned;
     for (int r = 0; r < vectorCount(); ++r) {
         const ModelVector& row = vector(r);

@@ -70,6 +70,10 @@ public:
     void attachOutputsToErrorModels();
     // True when both error models hold variables and rows, so predictions carry local errors.
     bool localErrorsAvailable() const;
+    // True when both error models line up with the model: one row per model vector, each holding
+    // one error per output, the outputs as their variables. Rows deleted since the estimate was
+    // made, or a model file from elsewhere, break that; nothing may read the errors then.
+    bool errorModelsMatch() const;
 
     // The setup shared by all predictions of one run with the float penalty coefficient `p` (0: the
     // model's own). With `withLocalErrors` it also lists the error rows, provided the error models match

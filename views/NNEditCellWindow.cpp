@@ -2,49 +2,48 @@
 
 #include <QFontMetrics>
 #include <algorithm>
-#include <cfloat>
-#include <cmath>
 
 #include "ORVNEditView.h"
 #include "ParDlg.h"
+#include "ReadCellValue.h"
 #include "TCNumber.h"
 #include "document/FormatValue.h"
 #include "document/ORVNDoc.h"
 #include "engine/MissingValue.h"
 
-namespace {
-
-// The text as a cell value; false when it is not one number with nothing after it, or when the
-// number does not fit a float.
-bool ReadValue(const QString& text, float& value) {
-  const QByteArray bytes = text.toUtf8();
-  char* end = nullptr;
-  const double number = TCNumber::StrToD(bytes.constData(), &end);
-  if (end == bytes.constData() || *end != '\0' || !std::isfinite(number) || std::fabs(number) > FLT_MAX)
-    return false;
-  value = static_cast<float>(number);
-  return true;
-}
-
-}  // namespace
-
 NNEditCellWindow::NNEditCellWindow(ORVNEditView* view, TCellEdit* editor) : TCellWindow(view, editor), EditView(view) {}
 
 ORVNDoc& NNEditCellWindow::Doc() const { return EditView->GetDoc(); }
 
+ModelVector* NNEditCellWindow::RowAt(int row) const {
+  EcaModel& model = Doc().GetModel();
+  return row >= 0 && row < model.vectorCount() ? &model.vector(row) : nullptr;
+}
+
 void NNEditCellWindow::SetCellText(const QString& text) {
-  const EcaModel& model = Doc().GetModel();
-  if (model.isNormalized() || CurRow >= model.vectorCount() || CurCol > model.variableCount())
+  if (!RowAt(CurRow) || CurCol < 0 || CurCol > Doc().GetModel().variableCount())
     return;
   // The editor shows every value in a form that reads back exactly: an edit left as it was is no
   // change at all.
   if (text == GetCellText(CurRow, CurCol, true))
     return;
-  Doc().EditCells(DocumentEdit::ModelVectors, CurRow, CurCol, 1, 1, [&] { WriteCell(text); });
+  Doc().EditCells(EditedRows(), CurRow, CurCol, 1, 1, [&] { WriteCell(text); });
+}
+
+std::optional<float> NNEditCellWindow::ReadTypedValue(const QString& text, TMsgIcon icon) const {
+  const std::optional<float> value = ReadCellValue(text.toStdString());
+  if (!value)
+    Doc().Services().MessageBox({.Text = "Entered string '" + text.toStdString() + "' is not a number!",
+                                 .Caption = "ERROR",
+                                 .Icon = icon,
+                                 .Owner = EditView});
+  return value;
 }
 
 void NNEditCellWindow::WriteCell(const QString& text) {
   EcaModel& model = Doc().GetModel();
+  if (model.isNormalized())
+    return;
   ModelVector& vector = model.vector(CurRow);
   if (CurCol == model.variableCount()) {
     vector.setComment(text.toStdString());
@@ -56,22 +55,18 @@ void NNEditCellWindow::WriteCell(const QString& text) {
     UpdateCell(CurRow, CurCol);
     return;
   }
-  float value = 0;
-  if (!ReadValue(text, value)) {
-    Doc().Services().MessageBox({.Text = "Entered string '" + text.toStdString() + "' is not a number!",
-                                 .Caption = "ERROR",
-                                 .Owner = EditView});
+  const std::optional<float> value = ReadTypedValue(text, TMsgIcon::None);
+  if (!value)
     return;
-  }
   Parameter& variable = model.variable(CurCol);
-  if (value < variable.rangeMinimum || value > variable.rangeMaximum) {
-    ParDlg question(EditView, Doc().Services(), variable, value);
+  if (*value < variable.rangeMinimum || *value > variable.rangeMaximum) {
+    ParDlg question(EditView, Doc().Services(), variable, *value);
     if (question.exec() != QDialog::Accepted)
       return;
-    variable.rangeMaximum = std::max(variable.rangeMaximum, value);
-    variable.rangeMinimum = std::min(variable.rangeMinimum, value);
+    variable.rangeMaximum = std::max(variable.rangeMaximum, *value);
+    variable.rangeMinimum = std::min(variable.rangeMinimum, *value);
   }
-  vector[CurCol] = value;
+  vector[CurCol] = *value;
   UpdateCell(CurRow, CurCol);
 }
 
@@ -80,14 +75,15 @@ bool NNEditCellWindow::CanEditCell(int, int) { return !Doc().IsLocked(); }
 bool NNEditCellWindow::ClearCell(int row, int col) {
   if (!CanEditCell(row, col))
     return false;
-  EcaModel& model = Doc().GetModel();
-  if (row < 0 || row >= model.vectorCount() || col < 0 || col > model.variableCount())
+  const int variables = Doc().GetModel().variableCount();
+  ModelVector* vector = RowAt(row);
+  if (!vector || col < 0 || col > variables)
     return true;
-  Doc().EditCells(DocumentEdit::ModelVectors, row, col, 1, 1, [&] {
-    if (col == model.variableCount())
-      model.vector(row).setComment({});
-    else
-      model.vector(row)[col] = MISSING_VALUE;
+  Doc().EditCells(EditedRows(), row, col, 1, 1, [&] {
+    if (col == variables)
+      vector->setComment({});
+    else if (col < vector->length())
+      (*vector)[col] = MISSING_VALUE;
   });
   return true;
 }
@@ -95,20 +91,23 @@ bool NNEditCellWindow::ClearCell(int row, int col) {
 void NNEditCellWindow::ClearSelectedCells() {
   // One undo step for the whole block: a block cleared by mistake comes back at once.
   const QRect cells = SelectionRect();
-  Doc().EditCells(DocumentEdit::ModelVectors, cells.top(), cells.left(), cells.height(), cells.width(),
+  Doc().EditCells(EditedRows(), cells.top(), cells.left(), cells.height(), cells.width(),
                   [this] { TCellWindow::ClearSelectedCells(); });
 }
 
 QString NNEditCellWindow::GetCellText(int row, int col, bool forEditing) const {
   const EcaModel& model = Doc().GetModel();
-  if (row < 0 || row >= model.vectorCount() || col < 0 || col > model.variableCount())
+  const ModelVector* vector = RowAt(row);
+  if (!vector || col < 0 || col > model.variableCount())
     return {};
-  const ModelVector& vector = model.vector(row);
   if (col == model.variableCount())
-    return QString::fromStdString(vector.comment());
+    return QString::fromStdString(vector->comment());
+  if (col >= vector->length())
+    return {};
   const Parameter& variable = model.variable(col);
-  const QString text = QString::fromStdString(FormatValue(variable, vector[col], forEditing));
-  return forEditing ? text : FitToColumn(text, vector[col], variable.decimals, col);
+  const float value = (*vector)[col];
+  const QString text = QString::fromStdString(FormatValue(variable, value, forEditing));
+  return forEditing ? text : FitToColumn(text, value, variable.decimals, col);
 }
 
 QString NNEditCellWindow::FitToColumn(const QString& text, float value, int decimals, int col) const {

@@ -5,9 +5,17 @@
 // that reads back exactly; a commit reads the text as a number, asks before it widens a variable's
 // range, and writes straight into the model vector, through the document's cell edit so that it
 // can be undone. Nothing can be edited while the model is normalized.
+//
+// The grids of the prediction and error distribution views derive from it: they name the rows
+// they show (RowAt, EditedRows) and replace what a commit does (WriteCell) and what can be edited.
+
+#include <optional>
 
 #include "TCellWindow.h"
+#include "TUserServices.h"
+#include "document/DocumentEdit.h"
 
+class ModelVector;
 class ORVNDoc;
 class ORVNEditView;
 
@@ -26,8 +34,15 @@ public:
 
 protected:
   ORVNDoc& Doc() const;
-  // Writes the text of a commit into the current cell.
-  void WriteCell(const QString& text);
+  // The rows of the grid, as the document's cell edits name them, and row `row` of them (nullptr
+  // past the last): the model vectors here.
+  virtual DocumentEdit::Table EditedRows() const { return DocumentEdit::ModelVectors; }
+  virtual ModelVector* RowAt(int row) const;
+  // Writes the text of a commit into the current cell; runs inside the document's cell edit.
+  virtual void WriteCell(const QString& text);
+  // The number a committed text holds (ReadCellValue); none after "Entered string '...' is not a
+  // number!" with `icon`.
+  std::optional<float> ReadTypedValue(const QString& text, TMsgIcon icon) const;
   // The display text of a value, or its exponent form or "###" when it does not fit the column.
   QString FitToColumn(const QString& text, float value, int decimals, int col) const;
   ORVNEditView* EditView;

@@ -35,15 +35,16 @@ std::string Format(const char* format, int count) {
 
 }  // namespace
 
-ORVNEditView::ORVNEditView(ORVNDoc& document, QWidget* parent) : TSSView(document, parent) {
+ORVNEditView::ORVNEditView(ORVNDoc& document, WithoutGrids, QWidget* parent) : TSSView(document, parent) {}
+
+ORVNEditView::ORVNEditView(ORVNDoc& document, QWidget* parent) : ORVNEditView(document, WithoutGrids{}, parent) {
   FillEmptyModel();
   InstallGrids(new NNEditCellWindow(this, App().CellEdit), new NNTopRowWindow(this), new NNLeftColWindow(this));
   RebuildColumnEdges();
   const EcaModel& model = document.GetModel();
-  MainGrid->SetRowCount(model.vectorCount() - 1);
+  SetRowCounts(model.vectorCount() - 1);
   MainGrid->SetColumnCount(model.variableCount());
   ColumnStrip->SetColumnCount(model.variableCount());
-  RowStrip->SetRowCount(model.vectorCount() - 1);
   SetViewMenu(Menu());
 }
 
@@ -79,31 +80,66 @@ void ORVNEditView::OnNotify(int number, const TNotifyArg& arg) {
   case ORVNDoc::vnTitleChanged: SetDocTitle(arg.Text); break;
   case ORVNDoc::vnColumnsInserted:
   case ORVNDoc::vnColumnsDeleted:
-    RebuildColumnEdges();
-    for (int i = 0; i < arg.Count; ++i) {
-      if (number == ORVNDoc::vnColumnsInserted)
-        AddViewColumn(arg.First + i);
-      else
-        RemoveViewColumn(arg.First);
-    }
+    FollowColumns(number == ORVNDoc::vnColumnsInserted, arg);
     DeselectAll();
     MoveCursorTo(0, arg.First);
     break;
   case ORVNDoc::vnModelRowsInserted:
   case ORVNDoc::vnModelRowsDeleted:
-    RebuildColumnEdges();
-    for (int i = 0; i < arg.Count; ++i) {
-      if (number == ORVNDoc::vnModelRowsInserted)
-        AddViewRow(arg.First + i);
-      else
-        RemoveViewRow(arg.First);
-    }
+    FollowRows(number == ORVNDoc::vnModelRowsInserted, arg);
     DeselectAll();
     MoveCursorTo(arg.First, 0);
     break;
   default: return;  // the prediction rows are not shown here
   }
   Refresh();
+}
+
+void ORVNEditView::FollowRows(bool inserted, const TNotifyArg& arg) {
+  RebuildColumnEdges();
+  for (int i = 0; i < arg.Count; ++i) {
+    if (inserted)
+      AddViewRow(arg.First + i);
+    else
+      RemoveViewRow(arg.First);
+  }
+}
+
+void ORVNEditView::FollowColumns(bool inserted, const TNotifyArg& arg) {
+  RebuildColumnEdges();
+  for (int i = 0; i < arg.Count; ++i) {
+    if (inserted)
+      AddViewColumn(arg.First + i);
+    else
+      RemoveViewColumn(arg.First);
+  }
+}
+
+void ORVNEditView::SetRowCounts(int lastRow) {
+  MainGrid->SetRowCount(lastRow);
+  RowStrip->SetRowCount(lastRow);
+}
+
+bool ORVNEditView::Ask(const std::string& question) {
+  return GetDoc().Services().MessageBox({.Text = question,
+                                         .Caption = "QUESTION",
+                                         .Buttons = TMsgButtons::YesNo,
+                                         .Icon = TMsgIcon::Question,
+                                         .Owner = this}) == TMsgAnswer::Yes;
+}
+
+bool ORVNEditView::ConfirmRowsRemoval() {
+  return GetDoc().Services().MessageBox({.Text = "Do you really want to remove selected rows?",
+                                         .Caption = "WARNING",
+                                         .Buttons = TMsgButtons::YesNo,
+                                         .Icon = TMsgIcon::Question,
+                                         .Owner = this}) == TMsgAnswer::Yes;
+}
+
+bool ORVNEditView::ConfirmRowsForPaste(int missing) {
+  return Ask(Format("%i row(s) must be added to fit the clipboard data into the model!\n"
+                    "Do you want to add required row(s)?",
+                    missing));
 }
 
 bool ORVNEditView::CanEditStructure() const { return !GetDoc().IsLocked(); }
@@ -122,11 +158,7 @@ void ORVNEditView::DeleteSelection() {
     return;
   TUserServices& services = GetDoc().Services();
   if (const QRect rows = RowStrip->SelectionRect(); !rows.isNull()) {
-    if (services.MessageBox({.Text = "Do you really want to remove selected rows?",
-                             .Caption = "WARNING",
-                             .Buttons = TMsgButtons::YesNo,
-                             .Icon = TMsgIcon::Question,
-                             .Owner = this}) == TMsgAnswer::Yes) {
+    if (ConfirmRowsRemoval()) {
       GetDoc().DeleteModelVectors(this, rows.height(), rows.top() + 1);
       DeselectAll();
     }
@@ -172,24 +204,17 @@ void ORVNEditView::PasteText(const std::string& text) {
     services.MessageBox({.Text = "The clipboard is empty!", .Caption = "WARNING", .Owner = this});
     return;
   }
-  const auto ask = [&](const std::string& question) {
-    return services.MessageBox({.Text = question,
-                                .Caption = "QUESTION",
-                                .Buttons = TMsgButtons::YesNo,
-                                .Icon = TMsgIcon::Question,
-                                .Owner = this}) == TMsgAnswer::Yes;
-  };
   const int row0 = MainGrid->GetCurRow(), col0 = MainGrid->GetCurCol();
   int width = block.Columns(), rows = block.Rows();
   const int vectors = doc.GetModel().vectorCount();
   int available = doc.GetModel().variableCount() - col0;
   if (width >= available + 1 &&
-      ask("A column in the clipboard will overwrite the 'comment' column.\nDo you want to overwrite it?"))
+      Ask("A column in the clipboard will overwrite the 'comment' column.\nDo you want to overwrite it?"))
     ++available;
   // The columns and rows added and the cells written are one step to undo.
   doc.EditAsOneStep([&] {
     if (available < width) {
-      if (ask(Format("%i column(s) must be added to fit the clipboard data into the model!\n"
+      if (Ask(Format("%i column(s) must be added to fit the clipboard data into the model!\n"
                      "Do you want to add necessary column(s)?",
                      width - available)))
         doc.InsertVariables(this, width - available, -1);
@@ -197,9 +222,7 @@ void ORVNEditView::PasteText(const std::string& text) {
         width = available;
     }
     if (vectors - row0 < rows) {
-      if (ask(Format("%i row(s) must be added to fit the clipboard data into the model!\n"
-                     "Do you want to add required row(s)?",
-                     rows - (vectors - row0))))
+      if (ConfirmRowsForPaste(rows - (vectors - row0)))
         doc.InsertModelVectors(this, rows - (vectors - row0), -1);
       else
         rows = vectors - row0;

@@ -67,6 +67,25 @@ public:
   // The view menu: an Edit popup and a Model popup.
   static TMenuDescr Menu();
 
+protected:
+  struct WithoutGrids {};
+  // The view alone, for the prediction and error distribution views, which make grids of their
+  // own (InstallGrids) and set their counts.
+  ORVNEditView(ORVNDoc& document, WithoutGrids, QWidget* parent);
+
+  // Follow the document's notice of inserted or deleted rows or columns: the column edges anew
+  // and one row or column more or fewer in the grids per item.
+  void FollowRows(bool inserted, const TNotifyArg& arg);
+  void FollowColumns(bool inserted, const TNotifyArg& arg);
+  // The main grid's and the row strip's last row.
+  void SetRowCounts(int lastRow);
+  // "Do you really want to remove selected rows?"; true for Yes.
+  bool ConfirmRowsRemoval();
+  // "<missing> row(s) must be added to fit the clipboard data..."; true for Yes.
+  bool ConfirmRowsForPaste(int missing);
+  // A Yes/No question ("QUESTION"); true for Yes.
+  bool Ask(const std::string& question);
+
 private:
   void FillEmptyModel();
   // The shared cell editor holds an edit of this view's cell.

@@ -509,10 +509,14 @@ void TCellWindow::DrawAlignedText(QPainter& painter, int x, int y, const QString
 }
 
 void TCellWindow::PaintCell(QPainter& painter, int row, int col, const QColor& textColor, const QColor& backColor) {
-  if (row < 0 || col < 0)
+  PaintTextLines(painter, row, col, textColor, backColor, {GetCellText(row, col, false)});
+}
+
+void TCellWindow::PaintTextLines(QPainter& painter, int row, int col, const QColor& textColor,
+                                 const QColor& backColor, const QStringList& lines) {
+  if (row < 0 || col < 0 || lines.isEmpty())
     return;
   const int align = GetCellAlign(row, col);
-  const QString text = GetCellText(row, col, false);
   const int left = ColumnRight(col - 1) - ScrollX();
   const int width = ColumnRight(col) - ColumnRight(col - 1);
   int x = left + 2;
@@ -520,14 +524,22 @@ void TCellWindow::PaintCell(QPainter& painter, int row, int col, const QColor& t
     x = left + width / 2;
   else if ((align & AlignCenter) == AlignRight)
     x = left + width - 2;
-  const int baseline = RowBottom(row) - ScrollY() - 2;
+  const int top = RowBottom(row - 1) - ScrollY();
+  const int lineHeight = (RowBottom(row) - RowBottom(row - 1)) / static_cast<int>(lines.size());
 
   const QRect cell = CellRect(row, col);
   painter.save();
   painter.fillRect(cell, backColor);
   painter.setClipRect(cell);
-  painter.setPen(textColor);
-  DrawAlignedText(painter, x, baseline, text, align);
+  for (int i = 0; i < lines.size(); ++i) {
+    const int lineTop = top + i * lineHeight;
+    if (i > 0) {
+      painter.setPen(QPen(Colors[GridLineColor], 0));
+      painter.drawLine(cell.left(), lineTop, cell.right(), lineTop);
+    }
+    painter.setPen(textColor);
+    DrawAlignedText(painter, x, lineTop + lineHeight - 2, lines[i], align);
+  }
   painter.restore();
 }
 

@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 
@@ -145,6 +146,12 @@ public:
 protected:
   // Paints one cell in the given colours; a negative row or column paints nothing.
   virtual void PaintCell(QPainter& painter, int row, int col, const QColor& textColor, const QColor& backColor);
+  // Paints a cell as lines of equal height, one text each (an empty text draws nothing), with a
+  // line across the cell between two of them: one line is the plain cell, with the text's
+  // baseline two pixels above the cell's bottom edge; the views that show errors under a value
+  // use three.
+  void PaintTextLines(QPainter& painter, int row, int col, const QColor& textColor, const QColor& backColor,
+                      const QStringList& lines);
   // A left press before it selects: true when the grid consumed it (the column-header strip
   // offers it to its status boxes).
   virtual bool OfferPress(QPoint point);

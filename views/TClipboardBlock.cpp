@@ -1,11 +1,9 @@
 #include "TClipboardBlock.h"
 
 #include <algorithm>
-#include <cfloat>
-#include <cmath>
 #include <string_view>
 
-#include "TCNumber.h"
+#include "ReadCellValue.h"
 #include "engine/MissingValue.h"
 
 TClipboardBlock::TClipboardBlock(const std::string& text) {
@@ -25,14 +23,7 @@ TClipboardBlock::TClipboardBlock(const std::string& text) {
 }
 
 float TClipboardBlock::Value(const std::string& field) {
-  const std::string text = Comment(field);
-  if (text.empty())
-    return MISSING_VALUE;
-  char* end = nullptr;
-  const double value = TCNumber::StrToD(text.c_str(), &end);
-  if (end == text.c_str() || *end != '\0' || !std::isfinite(value) || std::fabs(value) > FLT_MAX)
-    return MISSING_VALUE;
-  return static_cast<float>(value);
+  return ReadCellValue(Comment(field)).value_or(MISSING_VALUE);
 }
 
 std::string TClipboardBlock::Comment(const std::string& field) {

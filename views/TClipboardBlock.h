@@ -18,9 +18,8 @@ public:
   // The fields of a line; a line may have fewer than Columns().
   const std::vector<std::string>& Fields(int row) const { return Lines[static_cast<std::size_t>(row)]; }
 
-  // A field as a cell value: the number it holds, or MISSING_VALUE when it is empty, when
-  // anything but one carriage return follows the number, or when the number does not fit a
-  // float (NaN, infinity, beyond the float range), which no cell can hold.
+  // A field as a cell value: the number it holds (ReadCellValue, after the carriage return is
+  // dropped), or MISSING_VALUE when it is empty or holds no value a cell can take.
   static float Value(const std::string& field);
   // A field as a comment: its text without the carriage return.
   static std::string Comment(const std::string& field);

@@ -14,12 +14,15 @@
 #include "AppTestSupport.h"
 #include "AppValues.h"
 #include "ORVNEditView.h"
+#include "ORVNErrorView.h"
+#include "ORVNPredictionView.h"
 #include "ScriptedUserServices.h"
 #include "TMDIChild.h"
 #include "TMDIFrame.h"
 #include "TStringTable.h"
 #include "TWindowView.h"
 #include "document/ORVNDoc.h"
+#include "engine/MissingValue.h"
 #include "orvexApp.h"
 #include "orvexCommands.h"
 #include "orvexDocManager.h"
@@ -370,6 +373,36 @@ private slots:
     for (Kind kind : {Kind::ModelVectors, Kind::Prediction, Kind::ErrorDistribution, Kind::Chart})
       QCOMPARE(ViewsOf(document, kind), 1);
     QCOMPARE(Frame().ClientArea()->subWindowList().size(), 4);
+    QVERIFY(Services->Messages().empty());
+  }
+
+  void showsTheProgramsPredictionAndErrorViews() {
+    Start({}, orvexViewClasses::Program());
+    QVERIFY(Application->DocManager().OpenPath(Write(QStringLiteral("xor.csv"), XorCsv()).toStdString()));
+    ORVNDoc& document = *Document(0);
+    QCOMPARE(document.Normalize(nullptr), 0);
+    App().NewPredictionRows = 5;
+    AnswerModal([](QWidget* modal) { modal->findChild<QPushButton*>(QStringLiteral("1"))->click(); });
+    QVERIFY(Frame().RouteCommand(orvexCommands::CmPrediction));
+    QVERIFY(dynamic_cast<ORVNPredictionView*>(Frame().ActiveView()));
+    QCOMPARE(document.GetPredictBase().rowCount(), 5);
+    QCOMPARE(Frame().ActiveChild()->windowTitle(), QStringLiteral("Prediction View [xor.csv]"));
+    QCOMPARE(MenuItems(TopMenu(Frame(), QStringLiteral("&Prediction"))).first(), QStringLiteral("&Calculate prediction\tF5"));
+    // The prediction files of the File menu and F5 reach the view.
+    for (int id : {orvexCommands::CmSavePrediction, orvexCommands::CmOpenPrediction, orvexCommands::CmCalculate})
+      QVERIFY2(Frame().CommandStatus(id).Enabled, qPrintable(QString::number(id)));
+    PredictVector& row = document.GetPredictBase().row(0);
+    row[0] = 1;
+    row[1] = 0;
+    QVERIFY(Frame().RouteCommand(orvexCommands::CmCalculate));
+    QVERIFY(!isMissing(row[2]));
+
+    QVERIFY(Frame().RouteCommand(orvexCommands::CmErrorDistribution));
+    QVERIFY(dynamic_cast<ORVNErrorView*>(Frame().ActiveView()));
+    QCOMPARE(Frame().ActiveChild()->windowTitle(), QStringLiteral("Error Distribution View [xor.csv]"));
+    QVERIFY(!Frame().CommandStatus(orvexCommands::CmSavePrediction).Enabled);
+    QVERIFY(Frame().RouteCommand(orvexCommands::CmCalculate));
+    QVERIFY(document.IsErrorEstimationOn());
     QVERIFY(Services->Messages().empty());
   }
 

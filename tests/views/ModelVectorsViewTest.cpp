@@ -1,12 +1,7 @@
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QVBoxLayout>
 #include <QtTest>
-#include <functional>
 
 #include "AppValues.h"
 #include "NNTopRowWindow.h"
@@ -17,92 +12,18 @@
 #include "TClipboard.h"
 #include "TDocManager.h"
 #include "TLeftColCellWindow.h"
+#include "ViewTestSupport.h"
 #include "document/ORVNDoc.h"
 #include "engine/MissingValue.h"
 
+using namespace viewtest;
+
 namespace {
 
-ScriptedUserServices::Report QtFailure() {
-  return [](const std::string& failure) { QTest::qFail(failure.c_str(), __FILE__, __LINE__); };
-}
-
-// Answers the next modal dialog as soon as it shows. A dialog that is still open two seconds after
-// it showed (or after it was answered) is rejected, so a test never hangs in a modal loop.
-class DialogAnswer : public QObject {
-public:
-  explicit DialogAnswer(std::function<void(QDialog&)> answer) : Answer(std::move(answer)) {
-    connect(&Poll, &QTimer::timeout, this, &DialogAnswer::Look);
-    Poll.start(10);
-    Clock.start();
-  }
-  ~DialogAnswer() override { Poll.stop(); }
-
-  bool Shown = false;
-  QString Title;
-
-private:
-  void Look() {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!dialog) {
-      if (Clock.elapsed() > 2000)
-        Poll.stop();
-      return;
-    }
-    if (!Shown) {
-      Shown = true;
-      Title = dialog->windowTitle();
-      Clock.restart();
-      Answer(*dialog);
-    } else if (Clock.elapsed() > 2000) {
-      dialog->reject();  // the watchdog: the answer did not close it
-    }
-  }
-
-  std::function<void(QDialog&)> Answer;
-  QTimer Poll;
-  QElapsedTimer Clock;
-};
-
-void Press(QDialog& dialog, int id) { dialog.findChild<QPushButton*>(QString::number(id))->click(); }
-
 // A model vectors view of a new document in a window with the shared editor, as in the program.
-struct Fixture {
-  Fixture() {
-    App().CharWidth = 8;
-    App().CharHeight = 16;
-    App().CommentWidth = 20;
-    auto* layout = new QVBoxLayout(&Window);
-    Editor = new TCellEdit(&Window);
-    App().CellEdit = Editor;
-    View = new ORVNEditView(Document);
-    View->SetDocTitle(Document.GetTitle());
-    layout->addWidget(Editor);
-    layout->addWidget(View, 1);
-    Window.resize(900, 500);
-    Window.show();
-    Window.activateWindow();
-    if (!QTest::qWaitForWindowActive(&Window))
-      qWarning("window not active");
-    View->setFocus();
-  }
-  ~Fixture() {
-    delete View;
-    App().CellEdit = nullptr;
-  }
+struct Fixture : DocumentWindow {
+  Fixture() : View(&Show<ORVNEditView>()) {}
 
-  // Types as a user does: each key goes to whatever has the focus. A modal dialog that just
-  // closed may have left the window inactive; a user would be back in it.
-  void Type(const QString& text) {
-    for (QChar character : text) {
-      if (QApplication::activeWindow() != &Window) {
-        Window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&Window));
-      }
-      QTest::keyClick(QApplication::focusWidget(), character.toLatin1());
-    }
-  }
-
-  EcaModel& Model() { return Document.GetModel(); }
   float& Value(int row, int col) { return Model().vector(row)[col]; }
   TCellWindow& Grid() const { return *View->GetMainGrid(); }
   NNTopRowWindow& Header() const { return *static_cast<NNTopRowWindow*>(View->GetColumnStrip()); }
@@ -128,11 +49,6 @@ struct Fixture {
     return {left + int(width * fraction), lower ? Header().height() * 3 / 4 : Header().height() / 4};
   }
 
-  ScriptedUserServices Services{QtFailure()};
-  TDocManager Manager{Services};
-  ORVNDoc Document{Manager, EcaModel::Static, 0.15};
-  QWidget Window;
-  TCellEdit* Editor;
   ORVNEditView* View;
 };
 
