@@ -1,42 +1,23 @@
-// What the analysis dialog tests share: scripted user services that fail the running test, controls
-// found by their ids, and documents with small models.
+// What the analysis dialog tests share beside QtTestSupport.h: documents with small models.
 #pragma once
 
-#include <QLineEdit>
-#include <QPushButton>
 #include <QtTest>
 #include <initializer_list>
 #include <memory>
-#include <string>
 
-#include "ScriptedUserServices.h"
+#include "QtTestSupport.h"
 #include "TDocManager.h"
 #include "document/ORVNDoc.h"
 #include "engine/MissingValue.h"
 
 namespace analysistest {
 
+using namespace qttest;
+
 inline constexpr float M = MISSING_VALUE;
 inline constexpr int In = Parameter::Input;
 inline constexpr int Out = Parameter::Output;
 inline constexpr int Ex = Parameter::Excluded;
-
-inline ScriptedUserServices::Report QtFailure() {
-  return [](const std::string& failure) { QTest::qFail(failure.c_str(), __FILE__, __LINE__); };
-}
-
-template <class Control = QWidget>
-Control* Child(QWidget& dialog, int id) {
-  auto* control = dialog.findChild<Control*>(QString::number(id));
-  if (!control)
-    qFatal("no control %d", id);
-  return control;
-}
-
-inline QLineEdit* Edit(QWidget& dialog, int id) { return Child<QLineEdit>(dialog, id); }
-inline QString Text(QWidget& dialog, int id) { return Edit(dialog, id)->text(); }
-inline void SetText(QWidget& dialog, int id, const QString& text) { Edit(dialog, id)->setText(text); }
-inline void Press(QWidget& dialog, int id) { Child<QPushButton>(dialog, id)->click(); }
 
 inline std::unique_ptr<ModelVector> Row(std::initializer_list<float> values) {
   auto row = std::make_unique<ModelVector>();

@@ -1,7 +1,6 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QImage>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -9,7 +8,7 @@
 #include <vector>
 
 #include "DSeries.h"
-#include "ScriptedUserServices.h"
+#include "QtTestSupport.h"
 #include "StatisticDlg.h"
 #include "TChartWindow.h"
 #include "TNamedColor.h"
@@ -17,13 +16,11 @@
 #include "engine/MissingValue.h"
 #include "engine/Model.h"
 
+using namespace qttest;
+
 namespace {
 
 constexpr float M = MISSING_VALUE;
-
-ScriptedUserServices::Report QtFailure() {
-  return [](const std::string& failure) { QTest::qFail(failure.c_str(), __FILE__, __LINE__); };
-}
 
 // A model of the given columns, one variable per column, named after its position.
 void Fill(Model& model, const std::vector<std::vector<float>>& columns) {
@@ -47,8 +44,6 @@ std::vector<float> Counting(int n) {
   return values;
 }
 
-QString Text(QWidget& dialog, int id) { return dialog.findChild<QLineEdit*>(QString::number(id))->text(); }
-
 QStringList Figures(QWidget& dialog) {
   QStringList figures;
   for (int id : {StatisticDlg::IdMinimum, StatisticDlg::IdMaximum, StatisticDlg::IdMean, StatisticDlg::IdDeviation,
@@ -62,7 +57,7 @@ const ScriptedUserServices::ExpectedMessage NotEnoughData{
 
 // The intervals edit given a text and left, as the user would by tabbing on.
 void EnterIntervals(StatisticDlg& dialog, const QString& text) {
-  auto* edit = dialog.findChild<QLineEdit*>(QString::number(StatisticDlg::IdIntervals));
+  auto* edit = Edit(dialog, StatisticDlg::IdIntervals);
   edit->setText(text);
   QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
   QApplication::sendEvent(edit, &leave);
@@ -84,7 +79,7 @@ private slots:
     StatisticDlg dialog(nullptr, services, model);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Simple statistical characteristics"));
     QCOMPARE(dialog.HelpContext(), quint32(5045));
-    auto* list = dialog.findChild<QListWidget*>(QString::number(StatisticDlg::IdVariables));
+    auto* list = Child<QListWidget>(dialog, StatisticDlg::IdVariables);
     QVERIFY(list);
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->item(1)->text(), QStringLiteral("X2"));
@@ -197,7 +192,7 @@ private slots:
     QCOMPARE(dialog.Counts(), (std::vector<int>{3, 3, 3, 3}));
 
     // Enter takes the number too, and keeps the dialog open.
-    auto* edit = dialog.findChild<QLineEdit*>(QString::number(StatisticDlg::IdIntervals));
+    auto* edit = Edit(dialog, StatisticDlg::IdIntervals);
     edit->setText(QStringLiteral("6"));
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(dialog.Counts(), (std::vector<int>{2, 2, 2, 2, 2, 2}));
@@ -210,7 +205,7 @@ private slots:
     Model model;
     Fill(model, {{1, 2, 3, 4}, {10, M, 30, M}, {M, M, M, 8}});
     StatisticDlg dialog(nullptr, services, model);
-    auto* list = dialog.findChild<QListWidget*>(QString::number(StatisticDlg::IdVariables));
+    auto* list = Child<QListWidget>(dialog, StatisticDlg::IdVariables);
     list->setCurrentRow(1);
     QCOMPARE(Figures(dialog), QStringList({"10.00", "30.00", "20.00", "14.14", "2"}));
     QCOMPARE(dialog.Counts(), (std::vector<int>{1, 0, 1}));

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
@@ -13,8 +13,19 @@
 #include <QtTest>
 #include <memory>
 
+#include "AddRowColDlg.h"
 #include "AppTestSupport.h"
 #include "AppValues.h"
+#include "CopyErrorToClipboardDlg.h"
+#include "ErrorParamDlg.h"
+#include "NewNNDlg.h"
+#include "NormParamDlg.h"
+#include "OptPenCoeffDlg.h"
+#include "ParDlg.h"
+#include "ParEditDlg.h"
+#include "PredParamDlg.h"
+#include "RMSErrorDlg.h"
+#include "StatisticDlg.h"
 #include "ScriptedUserServices.h"
 #include "TFileDocument.h"
 #include "TCellEdit.h"
@@ -24,6 +35,7 @@
 #include "TMDIFrame.h"
 #include "TProfile.h"
 #include "TStringTable.h"
+#include "TwoParamAnalysisDlg.h"
 #include "orvexAboutDlg.h"
 #include "orvexApp.h"
 #include "orvexCommands.h"
@@ -32,6 +44,17 @@
 #include "orvexUserServices.h"
 
 using namespace apptest;
+
+namespace {
+
+// The help context of every dialog that has one.
+const quint32 DialogHelpTopics[] = {
+    AddRowColDlg::HelpTopic, PredParamDlg::HelpTopic,   OptPenCoeffDlg::HelpTopic, NewNNDlg::HelpTopic,
+    NormParamDlg::HelpTopic, ParDlg::HelpTopic,         ParEditDlg::HelpTopic,     RMSErrorDlg::HelpTopic,
+    ErrorParamDlg::HelpTopic, StatisticDlg::HelpTopic,  CopyErrorToClipboardDlg::HelpTopic,
+    TwoParamAnalysisDlg::HelpTopic};
+
+}  // namespace
 
 class AppTest : public QObject {
   Q_OBJECT
@@ -63,8 +86,7 @@ private slots:
 
   void init() {
     QDir(Config.filePath(QStringLiteral("orvex"))).removeRecursively();
-    Services = std::make_unique<ScriptedUserServices>(
-        [](const std::string& failure) { QTest::qFail(failure.c_str(), __FILE__, __LINE__); });
+    Services = std::make_unique<ScriptedUserServices>(QtFailure());
   }
 
   void cleanup() {
@@ -238,7 +260,7 @@ private slots:
     AnswerModal([&](QWidget* modal) {
       caption = modal->windowTitle();
       QVERIFY(modal->parentWidget() == &Frame());
-      modal->findChild<QPushButton*>(QStringLiteral("2"))->click();
+      Press(*modal, 2);
     });
     Application->NewModel();
     QCOMPARE(caption, QStringLiteral("New Neural Network ..."));
@@ -266,11 +288,11 @@ private slots:
     QString line, title, copyright;
     AnswerModal([&](QWidget* modal) {
       title = modal->windowTitle();
-      line = modal->findChild<QLabel*>(QStringLiteral("22001"))->text();
-      copyright = modal->findChild<QLabel*>(QStringLiteral("22002"))->text();
-      QVERIFY(modal->findChild<QLabel*>(QStringLiteral("22003"))->text().isEmpty());
+      line = Child<QLabel>(*modal, 22001)->text();
+      copyright = Child<QLabel>(*modal, 22002)->text();
+      QVERIFY(Child<QLabel>(*modal, 22003)->text().isEmpty());
       QVERIFY(modal->parentWidget() == &Frame());
-      modal->findChild<QPushButton*>(QStringLiteral("809"))->click();
+      Press(*modal, 809);
     });
     QVERIFY(Frame().RouteCommand(orvexCommands::CmAbout));
     QCOMPARE(title, QStringLiteral("About the Orvex ..."));
@@ -281,7 +303,7 @@ private slots:
   void opensTheHelpTopicOfEveryDialog() {
     Start();
     // Every help context of the dialogs has its own topic, not the contents page.
-    for (quint32 context : {5005u, 5010u, 5015u, 5020u, 5025u, 5030u, 5035u, 5040u, 5045u, 5075u, 5080u})
+    for (quint32 context : DialogHelpTopics)
       QVERIFY2(THelpWindow::TopicFile(context).endsWith(QStringLiteral("/%1.html").arg(context)),
                qPrintable(THelpWindow::TopicFile(context)));
     THelpWindow* help = THelpWindow::ShowTopic(5030);
@@ -291,6 +313,33 @@ private slots:
     // F1 of the main window: the contents.
     QVERIFY(Frame().RouteCommand(orvexCommands::CmHelpContents));
     QCOMPARE(THelpWindow::Current()->Source().fileName(), QStringLiteral("contents.html"));
+  }
+
+  // The contents lead to every topic, so a topic is found without its dialog; and no link of any
+  // page leads nowhere (a missing page, or a section of the contents that is not there).
+  void helpContentsLinkEveryTopicAndNoLinkIsBroken() {
+    const QDir folder(THelpWindow::HelpFolder());
+    QVERIFY2(folder.exists(QString::fromLatin1(THelpWindow::ContentsFile)), qPrintable(folder.path()));
+    const auto read = [&](const QString& page) {
+      QFile file(folder.filePath(page));
+      return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    const QRegularExpression link(QStringLiteral("href=\"([^\"#]*)(?:#([^\"]*))?\""));
+    QStringList linkedFromContents;
+    for (const QString& page : folder.entryList({QStringLiteral("*.html")}, QDir::Files)) {
+      const QString text = read(page);
+      for (const QRegularExpressionMatch& match : link.globalMatch(text)) {
+        const QString target = match.captured(1).isEmpty() ? page : match.captured(1);
+        const QString where = page + QStringLiteral(" -> ") + match.captured(0);
+        QVERIFY2(folder.exists(target), qPrintable(where));
+        if (!match.captured(2).isEmpty())
+          QVERIFY2(read(target).contains(QStringLiteral("id=\"%1\"").arg(match.captured(2))), qPrintable(where));
+        if (page == QLatin1String(THelpWindow::ContentsFile))
+          linkedFromContents << target;
+      }
+    }
+    for (const QString& page : folder.entryList({QStringLiteral("*.html")}, QDir::Files))
+      QVERIFY2(page == QLatin1String(THelpWindow::ContentsFile) || linkedFromContents.contains(page), qPrintable(page));
   }
 
   void progressGoesThroughTheGaugeWindow() {

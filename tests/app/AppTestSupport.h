@@ -1,5 +1,5 @@
-// What the application tests share: a configuration folder of their own, menus read back as text,
-// and answers to modal dialogs.
+// What the application tests share beside QtTestSupport.h: menus read back as text, and answers to
+// modal dialogs of the whole program.
 #pragma once
 
 #include <QApplication>
@@ -10,7 +10,11 @@
 #include <QtTest>
 #include <functional>
 
+#include "QtTestSupport.h"
+
 namespace apptest {
+
+using namespace qttest;
 
 // The items of a menu as their texts, "-" for separators.
 inline QStringList MenuItems(QMenu* menu) {

@@ -2,10 +2,8 @@
 // show-view operations, on real documents with stand-ins for the four view classes.
 #include <QDropEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMimeData>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
@@ -127,8 +125,7 @@ private slots:
 
   void init() {
     QDir(Config.filePath(QStringLiteral("orvex"))).removeRecursively();
-    Services = std::make_unique<ScriptedUserServices>(
-        [](const std::string& failure) { QTest::qFail(failure.c_str(), __FILE__, __LINE__); });
+    Services = std::make_unique<ScriptedUserServices>(QtFailure());
   }
 
   void cleanup() {
@@ -252,7 +249,7 @@ private slots:
     Start();
     App().PenaltyDefaults.SetMethod(2);
     App().PenaltyDefaults.Coefficient = 0.5;
-    AnswerModal([](QWidget* modal) { modal->findChild<QPushButton*>(QStringLiteral("1"))->click(); });
+    AnswerModal([](QWidget* modal) { Press(*modal, 1); });
     QVERIFY(Frame().RouteCommand(orvexCommands::CmFileNew));
     QCOMPARE(Documents().size(), size_t(1));
     QCOMPARE(Document(0)->GetModel().penaltyMethod(), 2);
@@ -265,9 +262,9 @@ private slots:
     // New: the model vectors view makes a model of the size asked for.
     Start({}, orvexViewClasses::Program());
     AnswerModal([](QWidget* modal) {
-      modal->findChild<QLineEdit*>(QStringLiteral("101"))->setText(QStringLiteral("5"));
-      modal->findChild<QLineEdit*>(QStringLiteral("102"))->setText(QStringLiteral("4"));
-      modal->findChild<QPushButton*>(QStringLiteral("1"))->click();
+      SetText(*modal, 101, QStringLiteral("5"));
+      SetText(*modal, 102, QStringLiteral("4"));
+      Press(*modal, 1);
     });
     QVERIFY(Frame().RouteCommand(orvexCommands::CmFileNew));
     QCOMPARE(Document(0)->GetModel().variableCount(), 4);
@@ -296,7 +293,7 @@ private slots:
     Services->VerifyDone();
 
     // Cancelling the choice of a file for a save on the way out keeps the program and the data.
-    AnswerModal([](QWidget* modal) { modal->findChild<QPushButton*>(QStringLiteral("1"))->click(); });
+    AnswerModal([](QWidget* modal) { Press(*modal, 1); });
     QVERIFY(Frame().RouteCommand(orvexCommands::CmFileNew));
     Services->ExpectMessage({.Text = "Do you really want to close the Orvex application?\nAll unsaved data will be lost!",
                              .Caption = "WARNING",
@@ -339,17 +336,17 @@ private slots:
     QCOMPARE(document.Normalize(nullptr), 0);
 
     // An empty prediction set: the number of rows first; Cancel makes no view.
-    AnswerModal([](QWidget* modal) { modal->findChild<QPushButton*>(QStringLiteral("2"))->click(); });
+    AnswerModal([](QWidget* modal) { Press(*modal, 2); });
     QVERIFY(Frame().RouteCommand(orvexCommands::CmPrediction));
     QCOMPARE(ViewsOf(document, Kind::Prediction), 0);
 
     QString caption, prompt;
     AnswerModal([&](QWidget* modal) {
       caption = modal->windowTitle();
-      prompt = modal->findChild<QLabel*>(QStringLiteral("103"))->text();
-      QCOMPARE(modal->findChild<QLineEdit*>(QStringLiteral("101"))->text(), QStringLiteral("10"));
-      modal->findChild<QLineEdit*>(QStringLiteral("101"))->setText(QStringLiteral("7"));
-      modal->findChild<QPushButton*>(QStringLiteral("1"))->click();
+      prompt = Child<QLabel>(*modal, 103)->text();
+      QCOMPARE(Text(*modal, 101), QStringLiteral("10"));
+      SetText(*modal, 101, QStringLiteral("7"));
+      Press(*modal, 1);
     });
     QVERIFY(Frame().RouteCommand(orvexCommands::CmPrediction));
     QCOMPARE(caption, QStringLiteral("Enter a value ..."));
@@ -382,7 +379,7 @@ private slots:
     ORVNDoc& document = *Document(0);
     QCOMPARE(document.Normalize(nullptr), 0);
     App().NewPredictionRows = 5;
-    AnswerModal([](QWidget* modal) { modal->findChild<QPushButton*>(QStringLiteral("1"))->click(); });
+    AnswerModal([](QWidget* modal) { Press(*modal, 1); });
     QVERIFY(Frame().RouteCommand(orvexCommands::CmPrediction));
     QVERIFY(dynamic_cast<ORVNPredictionView*>(Frame().ActiveView()));
     QCOMPARE(document.GetPredictBase().rowCount(), 5);

@@ -10,26 +10,12 @@
 #include "NormParamDlg.h"
 #include "ParDlg.h"
 #include "ParEditDlg.h"
-#include "ScriptedUserServices.h"
+#include "QtTestSupport.h"
 #include "engine/Parameter.h"
 
+using namespace qttest;
+
 namespace {
-
-ScriptedUserServices::Report QtFailure() {
-  return [](const std::string& failure) { QTest::qFail(failure.c_str(), __FILE__, __LINE__); };
-}
-
-template <class Control = QWidget>
-Control* Child(QWidget& dialog, int id) {
-  auto* control = dialog.findChild<Control*>(QString::number(id));
-  if (!control)
-    qFatal("no control %d", id);
-  return control;
-}
-
-QLineEdit* Edit(QWidget& dialog, int id) { return Child<QLineEdit>(dialog, id); }
-
-void Press(QWidget& dialog, int id) { Child<QPushButton>(dialog, id)->click(); }
 
 // The out-of-range box of an integer edit.
 ScriptedUserServices::ExpectedMessage OutOfRange(int min, int max) {

@@ -1,5 +1,3 @@
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -107,8 +105,8 @@ private slots:
     Fixture f;
     {
       DialogAnswer answer([](QDialog& dialog) {
-        dialog.findChild<QLineEdit*>(QString::number(ParEditDlg::IdName))->setText(QStringLiteral("Speed"));
-        dialog.findChild<QLineEdit*>(QString::number(ParEditDlg::IdCellWidth))->setText(QStringLiteral("15"));
+        SetText(dialog, ParEditDlg::IdName, QStringLiteral("Speed"));
+        SetText(dialog, ParEditDlg::IdCellWidth, QStringLiteral("15"));
         Press(dialog, THelpDialog::IdOk);
       });
       QTest::mouseClick(&f.Header(), Qt::LeftButton, {}, f.HeaderPoint(1, 0.5, false));
@@ -418,7 +416,7 @@ private slots:
     QVERIFY(f.State(ORVNEditView::CmViewStatistic).Enabled);
     QString maximum;
     DialogAnswer answer([&](QDialog& dialog) {
-      maximum = dialog.findChild<QLineEdit*>(QStringLiteral("103"))->text();
+      maximum = Text(dialog, 103);
       Press(dialog, 1);
     });
     f.View->ExecuteCommand(ORVNEditView::CmViewStatistic);

@@ -239,7 +239,7 @@ private slots:
     f.Enter(0, 1, "3");
     const auto choose = [&](int id) {
       DialogAnswer answer([id](QDialog& dialog) {
-        dialog.findChild<QRadioButton*>(QString::number(id))->setChecked(true);
+        Child<QRadioButton>(dialog, id)->setChecked(true);
         Press(dialog, THelpDialog::IdOk);
       });
       f.View->ExecuteCommand(ORVNPredictionView::CmLocalErrorSettings);

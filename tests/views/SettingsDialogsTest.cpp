@@ -15,11 +15,9 @@ using namespace viewtest;
 
 namespace {
 
-QLineEdit* Coefficient(QWidget& dialog) {
-  return dialog.findChild<QLineEdit*>(QString::number(PredParamDlg::IdCoefficient));
-}
+QLineEdit* Coefficient(QWidget& dialog) { return Edit(dialog, PredParamDlg::IdCoefficient); }
 
-QRadioButton* Radio(QWidget& dialog, int id) { return dialog.findChild<QRadioButton*>(QString::number(id)); }
+QRadioButton* Radio(QWidget& dialog, int id) { return Child<QRadioButton>(dialog, id); }
 
 // A prediction view on the small model with a case typed in.
 struct Fixture : DocumentWindow {
@@ -58,7 +56,7 @@ private slots:
     QCOMPARE(errorDialog.windowTitle(), QStringLiteral("Local error settings ..."));
     QCOMPARE(errorDialog.HelpContext(), 5040u);
     // The search needs a normalized model.
-    QVERIFY(!penaltyDialog.findChild<QPushButton*>(QString::number(PredParamDlg::IdOptimize))->isEnabled());
+    QVERIFY(!Child<QPushButton>(penaltyDialog, PredParamDlg::IdOptimize)->isEnabled());
   }
 
   void penaltyDialogShowsTheSettings_data() {

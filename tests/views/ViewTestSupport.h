@@ -1,18 +1,14 @@
-// What the view tests share: failures reported to QtTest, answers to modal dialogs, and a document
-// shown in a view inside a window with the shared cell editor, as the program shows it.
+// What the view tests share beside QtTestSupport.h: a small normalized model, and a document shown
+// in a view inside a window with the shared cell editor, as the program shows it.
 #pragma once
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
-#include <functional>
 #include <memory>
 
 #include "AppValues.h"
-#include "ScriptedUserServices.h"
+#include "QtTestSupport.h"
 #include "TCellEdit.h"
 #include "TCellWindow.h"
 #include "TDocManager.h"
@@ -21,48 +17,7 @@
 
 namespace viewtest {
 
-inline ScriptedUserServices::Report QtFailure() {
-  return [](const std::string& failure) { QTest::qFail(failure.c_str(), __FILE__, __LINE__); };
-}
-
-// Answers the next modal dialog as soon as it shows. A dialog that is still open two seconds after
-// it showed (or after it was answered) is rejected, so a test never hangs in a modal loop.
-class DialogAnswer : public QObject {
-public:
-  explicit DialogAnswer(std::function<void(QDialog&)> answer) : Answer(std::move(answer)) {
-    connect(&Poll, &QTimer::timeout, this, &DialogAnswer::Look);
-    Poll.start(10);
-    Clock.start();
-  }
-  ~DialogAnswer() override { Poll.stop(); }
-
-  bool Shown = false;
-  QString Title;
-
-private:
-  void Look() {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!dialog) {
-      if (Clock.elapsed() > 2000)
-        Poll.stop();
-      return;
-    }
-    if (!Shown) {
-      Shown = true;
-      Title = dialog->windowTitle();
-      Clock.restart();
-      Answer(*dialog);
-    } else if (Clock.elapsed() > 2000) {
-      dialog->reject();  // the watchdog: the answer did not close it
-    }
-  }
-
-  std::function<void(QDialog&)> Answer;
-  QTimer Poll;
-  QElapsedTimer Clock;
-};
-
-inline void Press(QWidget& dialog, int id) { dialog.findChild<QPushButton*>(QString::number(id))->click(); }
+using namespace qttest;
 
 // Inputs A and B (range 0 to 10), output C (about A + B + 1) and D, excluded, over seven model
 // vectors, the last of which has no output when `missingOutput`; then normalized.

@@ -13,7 +13,7 @@
 #include <memory>
 #include <set>
 
-#include "ScriptedUserServices.h"
+#include "QtTestSupport.h"
 #include "TFileDocument.h"
 #include "TMDIChild.h"
 #include "TMDIFrame.h"
@@ -85,8 +85,7 @@ class FrameTest : public QObject {
 
 private slots:
   void init() {
-    Services = std::make_unique<ScriptedUserServices>(
-        [](const std::string& failure) { QTest::qFail(failure.c_str(), __FILE__, __LINE__); });
+    Services = std::make_unique<ScriptedUserServices>(qttest::QtFailure());
     Frame = std::make_unique<TMDIFrame>(QStringLiteral("Orvex"));
     Manager = std::make_unique<TQtDocManager>(*Services, *Frame);
     Closed = 0;

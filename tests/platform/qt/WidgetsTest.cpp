@@ -3,14 +3,13 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QPointer>
 #include <QTimer>
 #include <QtTest>
 
-#include "ScriptedUserServices.h"
+#include "QtTestSupport.h"
 #include "TClipboard.h"
 #include "TFilterValidator.h"
 #include "TGauge.h"
@@ -18,11 +17,9 @@
 #include "THelpWindow.h"
 #include "TQtUserServices.h"
 
-namespace {
+using namespace qttest;
 
-ScriptedUserServices::Report QtFailure() {
-  return [](const std::string& failure) { QTest::qFail(failure.c_str(), __FILE__, __LINE__); };
-}
+namespace {
 
 // A range check like the real number validators will have, to exercise the base.
 class RangeValidator : public TFilterValidator {
@@ -101,11 +98,11 @@ private slots:
     width->setText(QStringLiteral("501"));
     services.ExpectMessage({.Text = "Value is out of range:\n\tMin: 1\n\tMax: 500 !", .Caption = "Error",
                             .Icon = TMsgIcon::Warning});
-    dialog.findChild<QPushButton*>(QStringLiteral("1"))->click();
+    Press(dialog, THelpDialog::IdOk);
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     services.VerifyDone();
     width->setText(QStringLiteral("500"));
-    dialog.findChild<QPushButton*>(QStringLiteral("1"))->click();
+    Press(dialog, THelpDialog::IdOk);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
   }
 
