@@ -141,8 +141,10 @@ void ORVCorrGraphView::OnNotify(int number, const TNotifyArg& arg) {
 }
 
 bool ORVCorrGraphView::HasErrors() const {
+  // Errors of a model that is no longer normalized belong to values the user has since been free
+  // to change.
   const EcaModel& model = GetDoc().GetModel();
-  return model.localErrorSwitch() != 0 && model.errorModelsMatch();
+  return GetDoc().IsLocked() && model.localErrorSwitch() != 0 && model.errorModelsMatch();
 }
 
 int ORVCorrGraphView::SelectedOutput() const { return Outputs->currentIndex(); }

@@ -116,7 +116,7 @@ protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-  // The error distribution is on and lines up with the model vectors.
+  // The model is normalized and its error distribution is on and lines up with the model vectors.
   bool HasErrors() const;
   void RefillOutputs();
   void RebuildSeries();
