@@ -100,7 +100,7 @@ ORVCorrGraphView::ORVCorrGraphView(ORVNDoc& document, QWidget* parent)
     });
     Buttons.push_back(button);
   }
-  // The variables keep their order.
+  // Unsorted, so the outputs keep the order of the variables; the list drops about six lines.
   Outputs->setObjectName(QString::number(IdOutputs));
   Outputs->setMaxVisibleItems(5);
   FiltrationRms->setObjectName(QString::number(IdFiltrationRms));
