@@ -191,19 +191,19 @@ class JourneysTest : public QObject {
   // after a dialog closed.
   void Type(const QString& text) {
     for (QChar character : text) {
-      if (QApplication::activeWindow() != &Frame()) {
-        Frame().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&Frame()));
-      }
+      Activate();
       QTest::keyClick(QApplication::focusWidget(), character.toLatin1());
     }
   }
   void Key(Qt::Key key) {
-    if (QApplication::activeWindow() != &Frame()) {
-      Frame().activateWindow();
-      QVERIFY(QTest::qWaitForWindowActive(&Frame()));
-    }
+    Activate();
     QTest::keyClick(QApplication::focusWidget(), key);
+  }
+  void Activate() {
+    if (QApplication::activeWindow() == &Frame())
+      return;
+    Frame().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&Frame()));
   }
 
   // Opens a file through File | Open.
