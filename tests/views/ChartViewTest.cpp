@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <sstream>
 
@@ -111,8 +112,8 @@ private slots:
     f.Services.VerifyDone();
   }
 
-  // Copy writes the report of the chart shown and the contents drawn.
-  void copyWritesTheReportOfTheChart() {
+  // Copy writes the report of the chart shown and the contents drawn; Save the chart itself.
+  void copyAndSaveTheChartShown() {
     Fixture f;
     f.View->ExecuteCommand(ORVCorrGraphView::CmCalculate);
     const std::tuple<int, bool, bool> cases[] = {{ORVCorrGraphView::CorrelationMode, true, false},
@@ -127,6 +128,15 @@ private slots:
       f.Services.VerifyDone();
       QCOMPARE(TClipboard::Text(), Report(f.Model(), verification, filtration, mode));
     }
+
+    // "Save chart as..." writes the chart shown.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("lines.svg"));
+    f.Services.ExpectFile(TFileChoice{path.toStdString(), 1}, TFileDialogMode::Save);
+    f.View->SaveChartAs();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("Model vector index"));
   }
 
   // A penalty too small for any verification result leaves verification out of the drawings made
