@@ -116,16 +116,16 @@ int SaveChartView(orvexApp& app, const QDir& folder) {
   if (!view)
     return 1;
   app.MainWindow().ActiveChild()->showMaximized();
-  const std::pair<int, const char*> modes[] = {{ORVCorrGraphView::CorrelationMode, "chart-correlation"},
-                                               {ORVCorrGraphView::BarMode, "chart-bars"},
-                                               {ORVCorrGraphView::LineMode, "chart-lines"}};
+  const std::pair<int, const char*> modes[] = {{ORVCorrGraphView::CorrelationMode, "correlation"},
+                                               {ORVCorrGraphView::BarMode, "bars"},
+                                               {ORVCorrGraphView::LineMode, "lines"}};
   int failures = 0;
   for (const auto& [mode, name] : modes) {
     view->SetMode(mode);
-    const QString file = QString::fromLatin1(name);
-    failures += !Save(app.MainWindow(), folder.filePath(QStringLiteral("chart-view-") + file.mid(6) + ".png"));
+    failures += !Save(app.MainWindow(), folder.filePath(QStringLiteral("chart-view-%1.png").arg(name)));
     for (const auto format : {TChartFile::Format::Png, TChartFile::Format::Svg}) {
-      const QString path = folder.filePath(file + (format == TChartFile::Format::Png ? ".png" : ".svg"));
+      const QString path = folder.filePath(
+          QStringLiteral("chart-%1.%2").arg(name, format == TChartFile::Format::Png ? "png" : "svg"));
       if (!TChartFile::Save(view->CurrentChart(), path, format, view->logicalDpiY())) {
         ++failures;
         continue;
