@@ -154,7 +154,7 @@ bool CopyErrorToClipboardDlg::CopyAs(int kind) {
 }
 
 bool CopyErrorToClipboardDlg::CopyReport(TUserServices& services, const EcaModel& model, int outputIndex,
-                                         bool verification, bool filtration, int kind) {
+                                         bool verification, bool filtration, int kind, const TView* owner) {
   std::ostringstream report;
   if (!WriteErrorReport(model, report, outputIndex, verification, filtration, kind))
     return false;
@@ -165,6 +165,7 @@ bool CopyErrorToClipboardDlg::CopyReport(TUserServices& services, const EcaModel
   TClipboard::SetText(text);
   services.MessageBox({.Text = AnalysisTexts::CopiedToClipboard,
                        .Caption = AnalysisTexts::InformationCaption,
-                       .Icon = TMsgIcon::Information});
+                       .Icon = TMsgIcon::Information,
+                       .Owner = owner});
   return true;
 }

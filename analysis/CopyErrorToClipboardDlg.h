@@ -19,6 +19,7 @@
 class EcaModel;
 class QCheckBox;
 class QListWidget;
+class TView;
 
 struct CopyErrorToClipboardRecord {
   std::vector<std::string> Outputs{};  // the names in the list
@@ -49,10 +50,10 @@ public:
   bool CopyAs(int kind);
 
   // The error report of the model for that output, contents and kind on the clipboard, confirmed
-  // with the usual message. Copies nothing (and answers false) when the model has no error
-  // estimation or no such output.
+  // with the usual message, which `owner` owns. Copies nothing (and answers false) when the model
+  // has no error estimation or no such output.
   static bool CopyReport(TUserServices& services, const EcaModel& model, int outputIndex, bool verification,
-                         bool filtration, int kind);
+                         bool filtration, int kind, const TView* owner = nullptr);
 
   static CopyErrorToClipboardRecord& SharedRecord();
 

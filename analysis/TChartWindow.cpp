@@ -29,24 +29,28 @@ void TChartWindow::paintEvent(QPaintEvent*) {
 
 void TChartWindow::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
-  menu.addAction(QStringLiteral("Save chart as..."), this, &TChartWindow::SaveChartAs);
+  menu.addAction(QStringLiteral("Save chart as..."), this, [this] { SaveChartAs(); });
   menu.exec(event->globalPos());
 }
 
-void TChartWindow::SaveChartAs() {
+void TChartWindow::SaveChartAs() { SaveChartAs(TheChart, Services, logicalDpiY()); }
+
+void TChartWindow::SaveChartAs(Chart& chart, TUserServices& services, int dpi, const TView* owner) {
   const std::optional<TFileChoice> choice =
-      Services.ChooseFile({.Mode = TFileDialogMode::Save,
-                          .Kinds = {{"PNG image", "*.png", "png"}, {"SVG image", "*.svg", "svg"}},
-                          .PromptOverwrite = true});
+      services.ChooseFile({.Mode = TFileDialogMode::Save,
+                           .Kinds = {{"PNG image", "*.png", "png"}, {"SVG image", "*.svg", "svg"}},
+                           .PromptOverwrite = true,
+                           .Owner = owner});
   if (!choice)
     return;
   const QString path = QString::fromStdString(choice->Path);
   const auto kind = choice->Kind == 1 ? TChartFile::Format::Svg : TChartFile::Format::Png;
-  if (TChartFile::Save(TheChart, path, TChartFile::FormatOf(path, kind), logicalDpiY()))
+  if (TChartFile::Save(chart, path, TChartFile::FormatOf(path, kind), dpi))
     return;
-  Services.MessageBox({.Text = TCNumber::Format("The file could not be written:\n%s\n\nThe chart was not saved; a "
+  services.MessageBox({.Text = TCNumber::Format("The file could not be written:\n%s\n\nThe chart was not saved; a "
                                                 "previous version of the file is unchanged.",
                                                 choice->Path.c_str()),
                        .Caption = "ERROR",
-                       .Icon = TMsgIcon::Stop});
+                       .Icon = TMsgIcon::Stop,
+                       .Owner = owner});
 }

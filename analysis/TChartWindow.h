@@ -13,6 +13,7 @@ class Chart;
 class QContextMenuEvent;
 class TCanvas;
 class TUserServices;
+class TView;
 
 class TChartWindow : public QWidget {
   Q_OBJECT
@@ -23,6 +24,9 @@ public:
 
   // Asks for a file and saves the chart there; a failed write is reported.
   void SaveChartAs();
+  // The same for any chart drawn at `dpi` dots per inch, for windows that draw a chart themselves;
+  // `owner` owns the questions.
+  static void SaveChartAs(Chart& chart, TUserServices& services, int dpi, const TView* owner = nullptr);
 
 protected:
   void paintEvent(QPaintEvent* event) override;

@@ -12,13 +12,8 @@
 #include <QTextStream>
 #include <clocale>
 
-#include "AppValues.h"
-#include "BarChart2D.h"
-#include "ChartMath.h"
 #include "CopyErrorToClipboardDlg.h"
-#include "CorrelationChart2D.h"
-#include "DPairSeries.h"
-#include "LineChart2D.h"
+#include "ORVCorrGraphView.h"
 #include "ORVNEditView.h"
 #include "ORVNErrorView.h"
 #include "ORVNPredictionView.h"
@@ -31,7 +26,6 @@
 #include "TDocManager.h"
 #include "TMDIChild.h"
 #include "TMDIFrame.h"
-#include "TNamedColor.h"
 #include "TwoParamAnalysisDlg.h"
 #include "document/ORVNDoc.h"
 #include "engine/PenaltySearchReport.h"
@@ -115,76 +109,24 @@ int SaveAnalysisDialogs(const QDir& folder) {
   return failures;
 }
 
-// The three charts of a model's first output against its error distribution, filtration in light
-// green and verification in light red, laid out as a chart window of 640 x 420 shows them, as PNG
-// and as SVG files.
-int SaveCharts(const EcaModel& model, const QDir& folder) {
-  const std::vector<int> outputs = model.indexList(Parameter::Output);
-  if (outputs.empty())
+// The chart view in each of its modes, filling the main window, and each chart also alone as PNG
+// and as SVG, the form for reports. Answers the number of pictures that failed.
+int SaveChartView(orvexApp& app, const QDir& folder) {
+  auto* view = dynamic_cast<ORVCorrGraphView*>(app.MainWindow().ActiveView());
+  if (!view)
     return 1;
-  BarChart2D bars;
-  LineChart2D lines;
-  CorrelationChart2D correlation;
-  auto stored = std::make_unique<DSeries>();
-  auto filtration = std::make_unique<DSeries>();
-  auto verification = std::make_unique<DSeries>();
-  auto filtered = std::make_unique<DSeries>();
-  auto verified = std::make_unique<DSeries>();
-  auto filteredPairs = std::make_unique<DPairSeries>();
-  auto verifiedPairs = std::make_unique<DPairSeries>();
-  for (int row = 1; row <= model.vectorCount(); ++row) {
-    if (model.vector(row - 1).isEmpty())
-      continue;
-    const float a = model.getValue(row, outputs.front() + 1);
-    const float f = model.filtrationErrorModel().getValue(row, 1);
-    const float e = model.verificationErrorModel().getValue(row, 1);
-    stored->Add(a);
-    filtration->Add(f);
-    verification->Add(e);
-    filtered->Add(a + f);
-    verified->Add(a + e);
-    filteredPairs->Add(a, a + f);
-    verifiedPairs->Add(a, a + e);
-  }
-  for (DSeries* series : std::initializer_list<DSeries*>{filtration.get(), filtered.get(), filteredPairs.get()})
-    series->Pen.Color = series->Brush.Color = TNamedColor::LtGreen();
-  for (DSeries* series : std::initializer_list<DSeries*>{verification.get(), verified.get(), verifiedPairs.get()})
-    series->Pen.Color = series->Brush.Color = TNamedColor::LtRed();
-  // Points are outlined in black.
-  filteredPairs->Pen.Color = TNamedColor::Black();
-  verifiedPairs->Pen.Color = TNamedColor::Black();
-  bars.AddSeries(std::move(filtration));
-  bars.AddSeries(std::move(verification));
-  lines.AddSeries(std::move(stored));
-  lines.AddSeries(std::move(filtered));
-  lines.AddSeries(std::move(verified));
-  correlation.AddSeries(std::move(filteredPairs));
-  correlation.AddSeries(std::move(verifiedPairs));
-
-  const std::tuple<Chart2D*, const char*, const char*, const char*> charts[] = {
-      {&correlation, "Values from the model", "Predicted values", "chart-correlation"},
-      {&bars, "Model vector index", "Prediction error", "chart-bars"},
-      {&lines, "Model vector index", "Predicted values", "chart-lines"},
-  };
-  const int rowHeight = App().CharHeight * 3 / 2;
+  app.MainWindow().ActiveChild()->showMaximized();
+  const std::pair<int, const char*> modes[] = {{ORVCorrGraphView::CorrelationMode, "correlation"},
+                                               {ORVCorrGraphView::BarMode, "bars"},
+                                               {ORVCorrGraphView::LineMode, "lines"}};
   int failures = 0;
-  for (const auto& [chart, x, y, file] : charts) {
-    chart->Right = 640;
-    chart->Bottom = 420;
-    chart->Margin = rowHeight / 3;
-    chart->XTitle = QString::fromLatin1(x);
-    chart->YTitle = QString::fromLatin1(y);
-    for (FontSpec* font : {&chart->XTitleFont, &chart->YTitleFont}) {
-      font->FaceName = QStringLiteral("ARIAL");
-      font->Height = TenthPointsToLogical(1, 100);
-    }
-    chart->XAxis.LabelFont.Height = -TenthPointsToLogical(96.0 / 72, 100);
-    chart->YAxis.LabelFont.Height = chart->XAxis.LabelFont.Height;
-    // Each also as SVG, the form for reports, to be opened in a web browser.
+  for (const auto& [mode, name] : modes) {
+    view->SetMode(mode);
+    failures += !Save(app.MainWindow(), folder.filePath(QStringLiteral("chart-view-%1.png").arg(name)));
     for (const auto format : {TChartFile::Format::Png, TChartFile::Format::Svg}) {
-      const QString path =
-          folder.filePath(QString::fromLatin1(file) + (format == TChartFile::Format::Png ? ".png" : ".svg"));
-      if (!TChartFile::Save(*chart, path, format)) {
+      const QString path = folder.filePath(
+          QStringLiteral("chart-%1.%2").arg(name, format == TChartFile::Format::Png ? "png" : "svg"));
+      if (!TChartFile::Save(view->CurrentChart(), path, format, view->logicalDpiY())) {
         ++failures;
         continue;
       }
@@ -195,8 +137,8 @@ int SaveCharts(const EcaModel& model, const QDir& folder) {
 }
 
 // The Friedman example in the program's own windows: its new cases predicted with their local errors
-// shown, then its error distribution, each view filling the main window. Answers the number of
-// pictures that failed.
+// shown, then its error distribution and its charts, each view filling the main window. Answers the
+// number of pictures that failed.
 int SaveFriedmanViews(orvexApp& app, const QDir& folder) {
   app.OpenFile(QStringLiteral(ORVEX_EXAMPLES_DIR "/friedman.orv"));
   auto* model = dynamic_cast<ORVNEditView*>(app.MainWindow().ActiveView());
@@ -222,6 +164,8 @@ int SaveFriedmanViews(orvexApp& app, const QDir& folder) {
   } else {
     ++failures;
   }
+  app.ShowChartView(model, doc);
+  failures += SaveChartView(app, folder);
   return failures;
 }
 
@@ -263,15 +207,13 @@ int main(int argc, char* argv[]) {
       view->GetDoc().Normalize(view);
       failures += !Save(app.MainWindow(), folder.filePath(QStringLiteral("model-vectors-normalized.png")));
     }
-    // The statistics dialog on that model, and the three chart types on its error distribution.
+    // The statistics dialog on that model.
     if (auto* view = dynamic_cast<ORVNEditView*>(app.MainWindow().ActiveView())) {
       ORVNDoc& doc = view->GetDoc();
       StatisticDlg statistics(&app.MainWindow(), doc.Services(), doc.GetModel());
       statistics.show();
       failures += !Save(statistics, folder.filePath(QStringLiteral("statistics-dialog.png")));
       statistics.close();
-      doc.EstimateErrors(view);
-      failures += SaveCharts(doc.GetModel(), folder);
     }
     failures += SaveFriedmanViews(app, folder);
     orvexAboutDlg about(&app.MainWindow());

@@ -1,5 +1,6 @@
 #include "orvexViewClasses.h"
 
+#include "ORVCorrGraphView.h"
 #include "ORVNEditView.h"
 #include "ORVNErrorView.h"
 #include "ORVNPredictionView.h"
@@ -9,7 +10,8 @@ orvexViewClasses orvexViewClasses::Program() {
   orvexViewClasses classes;
   classes.Bind(ModelVectors, Of<ORVNEditView, ORVNDoc>())
       .Bind(Prediction, Of<ORVNPredictionView, ORVNDoc>())
-      .Bind(ErrorDistribution, Of<ORVNErrorView, ORVNDoc>());
+      .Bind(ErrorDistribution, Of<ORVNErrorView, ORVNDoc>())
+      .Bind(Chart, Of<ORVCorrGraphView, ORVNDoc>());
   return classes;
 }
 

@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 
 #include "TUserServices.h"
+#include "TWindowView.h"
+#include "document/ORVNDoc.h"
 
 NormParamDlg::NormParamDlg(QWidget* parent, TUserServices& services, NormParamRecord& record)
     : THelpDialog(parent, services, HelpTopic), Record(record) {
@@ -45,4 +47,13 @@ void NormParamDlg::ShowAdvanced() {
                                  "It will be fully implemented in the future releases!",
                          .Caption = "Sorry!",
                          .Icon = TMsgIcon::Information});
+}
+
+bool EditNormalizationSettings(TWindowView& view, ORVNDoc& document) {
+  const bool regular = document.GetModel().normalizationMethod() != Model::Statistical;
+  NormParamRecord record{.Regular = regular, .Statistical = !regular};
+  NormParamDlg dialog(&view, document.Services(), record);
+  if (dialog.exec() != QDialog::Accepted)
+    return false;
+  return document.SetNormalizationMethod(&view, record.Regular ? Model::Regular : Model::Statistical);
 }

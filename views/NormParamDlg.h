@@ -2,10 +2,14 @@
 // The normalization settings dialog: regular (mid-range and half-range) or statistical (mean and
 // standard deviation). The caller fills the record from the model and, on OK, hands the choice
 // to the document.
+//
+// Any view with a document opens it through EditNormalizationSettings.
 
 #include "THelpDialog.h"
 
+class ORVNDoc;
 class QRadioButton;
+class TWindowView;
 
 struct NormParamRecord {
   bool Regular = false;
@@ -31,3 +35,8 @@ private:
   QRadioButton* RegularButton;
   QRadioButton* StatisticalButton;
 };
+
+// The normalization method of `document`'s model in the dialog, owned by `view`; on OK the document
+// takes it (SetNormalizationMethod, which renormalizes a locked model after a question). True when
+// the document took the method.
+bool EditNormalizationSettings(TWindowView& view, ORVNDoc& document);

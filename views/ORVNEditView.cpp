@@ -293,7 +293,7 @@ void ORVNEditView::UpdateCommand(int id, TCommandState& state) {
 void ORVNEditView::ExecuteCommand(int id) {
   ORVNDoc& doc = GetDoc();
   switch (id) {
-  case CmNormalizationSettings: ShowNormalizationSettings(); break;
+  case CmNormalizationSettings: EditNormalizationSettings(*this, doc); break;
   case CmViewStatistic: StatisticDlg(this, doc.Services(), doc.GetModel()).exec(); break;
   case CmAddRows: AddRows(); break;
   case CmAddColumns: AddColumns(); break;
@@ -335,14 +335,6 @@ void ORVNEditView::AddColumns() {
   AddRowColDlg dialog(this, GetDoc().Services(), ColumnsToAdd);
   if (dialog.exec() == QDialog::Accepted)
     GetDoc().InsertVariables(this, ColumnsToAdd, -1);
-}
-
-void ORVNEditView::ShowNormalizationSettings() {
-  const bool regular = GetDoc().GetModel().normalizationMethod() != Model::Statistical;
-  NormParamRecord record{.Regular = regular, .Statistical = !regular};
-  NormParamDlg dialog(this, GetDoc().Services(), record);
-  if (dialog.exec() == QDialog::Accepted)
-    GetDoc().SetNormalizationMethod(this, record.Regular ? Model::Regular : Model::Statistical);
 }
 
 void ORVNEditView::ChangeCommentWidth() {

@@ -59,7 +59,6 @@ public:
 
   void AddRows();
   void AddColumns();
-  void ShowNormalizationSettings();
   void ChangeCommentWidth();
   void Save();
   void SaveAs();

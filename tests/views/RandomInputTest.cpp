@@ -4,8 +4,9 @@
 // dialogs that open are accepted or rejected at random, questions answered at random, file
 // choices cancelled.
 //
-// Each view is one row of randomInput_data(): a name, how to make the view of a document, and
-// its command menu.
+// Each view is one row of randomInput_data(): a name, how to make the view of a document, its
+// command menu, the shape its grid must keep and the title it must show. Now and then another view
+// normalizes or denormalizes the model, so that every view sees both lock states.
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -18,7 +19,10 @@
 #include <random>
 
 #include "AppValues.h"
+#include "ORVCorrGraphView.h"
 #include "ORVNEditView.h"
+#include "ORVNErrorView.h"
+#include "ORVNPredictionView.h"
 #include "TCellEdit.h"
 #include "TCellWindow.h"
 #include "TDocManager.h"
@@ -87,10 +91,27 @@ std::vector<int> MenuCommands(const TMenuDescr& menu) {
 }
 
 struct ViewUnderTest {
-  std::function<TSSView*(ORVNDoc&)> Make;
+  std::function<TWindowView*(ORVNDoc&)> Make;
   std::vector<int> Commands;
   int CloseCommand = 0;  // never sent: the session needs its view
+  // The last row and column its grid must show for the document; none for a view without a grid.
+  std::function<std::pair<int, int>(const ORVNDoc&)> GridShape{};
+  // The title it must show for the document.
+  std::function<QString(const ORVNDoc&)> Title{};
 };
+
+// The spreadsheets of the document's own rows: their grid covers them all, a comment column
+// after the variables where `comments`.
+std::pair<int, int> ModelGrid(const ORVNDoc& document, bool comments) {
+  const int variables = document.GetModel().variableCount();
+  return {document.GetModel().vectorCount() - 1, comments ? variables : variables - 1};
+}
+
+QString Titled(const char* view, const ORVNDoc& document, const char* unlocked, const char* locked = "") {
+  return QStringLiteral("%1 [%2]%3")
+      .arg(QString::fromLatin1(view), QString::fromStdString(document.GetTitle()),
+           QString::fromLatin1(document.IsLocked() ? locked : unlocked));
+}
 
 // Clipboard text as users paste it: a block of numbers, empty cells and now and then words.
 QString RandomBlock(Random& random) {
@@ -119,9 +140,24 @@ class RandomInputTest : public QObject {
 private slots:
   void randomInput_data() {
     QTest::addColumn<ViewUnderTest>("view");
-    QTest::newRow("model vectors view")
-        << ViewUnderTest{[](ORVNDoc& document) { return new ORVNEditView(document); },
-                         MenuCommands(ORVNEditView::Menu()), ORVNEditView::CmCloseView};
+    QTest::newRow("model vectors view") << ViewUnderTest{
+        [](ORVNDoc& document) { return new ORVNEditView(document); }, MenuCommands(ORVNEditView::Menu()),
+        ORVNEditView::CmCloseView, [](const ORVNDoc& document) { return ModelGrid(document, true); },
+        [](const ORVNDoc& document) { return Titled("Model Vectors View", document, "", " (Normalized)"); }};
+    QTest::newRow("prediction view") << ViewUnderTest{
+        [](ORVNDoc& document) { return new ORVNPredictionView(document); }, MenuCommands(ORVNPredictionView::Menu()),
+        ORVNEditView::CmCloseView,
+        [](const ORVNDoc& document) {
+          return std::pair(document.GetPredictBase().rowCount() - 1, document.GetModel().variableCount() - 1);
+        },
+        [](const ORVNDoc& document) { return Titled("Prediction View", document, " is DISABLED"); }};
+    QTest::newRow("error distribution view") << ViewUnderTest{
+        [](ORVNDoc& document) { return new ORVNErrorView(document); }, MenuCommands(ORVNErrorView::Menu()),
+        ORVNEditView::CmCloseView, [](const ORVNDoc& document) { return ModelGrid(document, false); },
+        [](const ORVNDoc& document) { return Titled("Error Distribution View", document, " is DISABLED"); }};
+    QTest::newRow("chart view") << ViewUnderTest{
+        [](ORVNDoc& document) { return new ORVCorrGraphView(document); }, MenuCommands(ORVCorrGraphView::Menu()), 0,
+        {}, [](const ORVNDoc& document) { return Titled("Chart View", document, ""); }};
   }
 
   void randomInput() {
@@ -145,7 +181,7 @@ private slots:
     auto* layout = new QVBoxLayout(&window);
     auto* editor = new TCellEdit(&window);
     App().CellEdit = editor;
-    std::unique_ptr<TSSView> shown(view.Make(document));
+    std::unique_ptr<TWindowView> shown(view.Make(document));
     shown->SetDocTitle(document.GetTitle());
     layout->addWidget(editor);
     layout->addWidget(shown.get(), 1);
@@ -161,30 +197,37 @@ private slots:
                             Qt::Key_Backspace, Qt::Key_Escape, Qt::Key_Insert, Qt::Key_F2,   Qt::Key_Space};
     const Qt::KeyboardModifiers modifiers[] = {Qt::NoModifier, Qt::NoModifier, Qt::NoModifier, Qt::ShiftModifier,
                                                Qt::ControlModifier};
-    QWidget* const areas[] = {shown->GetMainGrid(), shown->GetColumnStrip(), shown->GetRowStrip()};
+    auto* sheet = dynamic_cast<TSSView*>(shown.get());
+    std::vector<QWidget*> areas{shown.get()};
+    if (sheet)
+      areas = {sheet->GetMainGrid(), sheet->GetColumnStrip(), sheet->GetRowStrip()};
     for (int step = 0; step < 3000; ++step) {
-      QWidget* area = areas[Pick(random, 3)];
-      const int action = Pick(random, 10);
-      if (action < 4) {
+      QWidget* area = areas[std::size_t(Pick(random, int(areas.size())))];
+      const int action = Pick(random, 31);
+      if (action < 12) {
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : shown.get();
         QTest::keyClick(target, keys[Pick(random, std::size(keys))], modifiers[Pick(random, std::size(modifiers))]);
-      } else if (action < 6) {
+      } else if (action < 18) {
         QTest::mouseClick(area, Qt::LeftButton, modifiers[Pick(random, std::size(modifiers))], RandomPoint(random, *area));
-      } else if (action == 6) {
+      } else if (action < 21) {
         QTest::mouseDClick(area, Qt::LeftButton, {}, RandomPoint(random, *area));
-      } else if (action == 7) {
+      } else if (action < 24) {
         QTest::mousePress(area, Qt::LeftButton, {}, RandomPoint(random, *area));
         QTest::mouseMove(area, RandomPoint(random, *area));
         QTest::mouseRelease(area, Qt::LeftButton, {}, RandomPoint(random, *area));
-      } else if (action == 8) {
+      } else if (action < 27) {
         QGuiApplication::clipboard()->setText(RandomBlock(random));
         shown->ExecuteCommand(TSSView::CmEditPaste);
-      } else {
+      } else if (action < 30) {
         const int id = view.Commands[Pick(random, int(view.Commands.size()))];
         TCommandState state;
         shown->UpdateCommand(id, state);
         if (id != view.CloseCommand && shown->HandlesCommand(id) && state.Enabled)
           shown->ExecuteCommand(id);
+      } else if (document.IsLocked()) {  // what another view of the document may do
+        document.Denormalize(nullptr);
+      } else {
+        document.Normalize(nullptr);
       }
       QCoreApplication::processEvents();
 
@@ -192,9 +235,10 @@ private slots:
         QCOMPARE(row->length(), model.variableCount());
       for (const PredictVector* row : document.GetPredictBase().vectors())
         QCOMPARE(row->length(), model.variableCount());
-      QCOMPARE(shown->GetMainGrid()->GetLastRow(), model.vectorCount() - 1);
-      QCOMPARE(shown->GetMainGrid()->GetLastCol(), model.variableCount());  // the comment column last
-      QCOMPARE(shown->windowTitle().endsWith(QStringLiteral(" (Normalized)")), document.IsLocked());
+      if (sheet)
+        QCOMPARE(std::pair(sheet->GetMainGrid()->GetLastRow(), sheet->GetMainGrid()->GetLastCol()),
+                 view.GridShape(document));
+      QCOMPARE(shown->windowTitle(), view.Title(document));
     }
     App().CellEdit = nullptr;
   }
