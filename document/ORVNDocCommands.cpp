@@ -282,11 +282,25 @@ int ORVNDoc::Predict(const TView* view, NNPredictBase* set)
     }
     if (!set)
         Undos.clear();  // the outputs of every row change
+    // The engine works in normalized units, and the formula there and back can move a typed value
+    // by a rounding at every prediction: all but the predicted outputs come back as they were.
+    std::vector<std::vector<float>> typed;
+    typed.reserve(static_cast<std::size_t>(target.rowCount()));
+    for (const PredictVector* row : target.vectors())
+        typed.emplace_back(row->values().begin(), row->values().end());
     ShowProgress(Prediction, false);
     target.normalizeAll();
     const int result = target.runPrediction(0);
     target.denormalizeAll();
     HideProgress();
+    const std::vector<int> outputs = TheModel->indexList(Parameter::Output);
+    for (std::size_t r = 0; r < typed.size(); ++r) {
+        PredictVector& row = target.row(static_cast<int>(r));
+        const int length = std::min(row.length(), static_cast<int>(typed[r].size()));
+        for (int c = 0; c < length; ++c)
+            if (std::find(outputs.begin(), outputs.end(), c) == outputs.end())
+                row[c] = typed[r][static_cast<std::size_t>(c)];
+    }
     if (result == EngineResult::NotAvailable)
         Warning(view, PredictionNotAvailable, TMsgIcon::Stop);
     else if (result == EngineResult::OutOfMemory)

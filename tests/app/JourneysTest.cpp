@@ -28,6 +28,7 @@
 #include "OptPenCoeffDlg.h"
 #include "PredParamDlg.h"
 #include "RMSErrorDlg.h"
+#include "QtTestSupport.h"
 #include "ScriptedUserServices.h"
 #include "StatisticDlg.h"
 #include "TCNumber.h"
@@ -48,13 +49,7 @@
 
 namespace {
 
-template <class T>
-T* Child(QWidget* widget, int id) {
-  return widget->findChild<T*>(QString::number(id));
-}
-void Press(QWidget* dialog, int id) { Child<QPushButton>(dialog, id)->click(); }
-QString Text(QWidget* dialog, int id) { return Child<QLineEdit>(dialog, id)->text(); }
-void SetText(QWidget* dialog, int id, const QString& text) { Child<QLineEdit>(dialog, id)->setText(text); }
+using namespace qttest;
 
 // Runs `answer` on the next modal dialog as soon as it is up. A dialog that is still open ten
 // seconds after it showed is closed, and one that never shows is given up after ten seconds, so
@@ -216,7 +211,7 @@ class JourneysTest : public QObject {
 
   // View | Prediction for a document without prediction vectors: the number of rows first.
   void ShowNewPredictionView() {
-    Answer([](QWidget* modal) { Press(modal, THelpDialog::IdOk); });
+    Answer([](QWidget* modal) { Press(*modal, THelpDialog::IdOk); });
     Command(orvexCommands::CmPrediction);
     QVERIFY(Active<ORVNPredictionView>());
   }
@@ -247,9 +242,9 @@ private slots:
   // and charted, saved and opened again with everything it had.
   void newModelToPredictionsAndBack() {
     Answer([](QWidget* modal) {
-      SetText(modal, 101, QStringLiteral("20"));
-      SetText(modal, 102, QStringLiteral("3"));
-      Press(modal, THelpDialog::IdOk);
+      SetText(*modal, 101, QStringLiteral("20"));
+      SetText(*modal, 102, QStringLiteral("3"));
+      Press(*modal, THelpDialog::IdOk);
     });
     Command(orvexCommands::CmFileNew);
     auto* sheet = Active<ORVNEditView>();
@@ -266,7 +261,7 @@ private slots:
       QString title;
       Answer([&title](QWidget* modal) {
         title = modal->windowTitle();
-        Press(modal, THelpDialog::IdOk);
+        Press(*modal, THelpDialog::IdOk);
       });
       Type(QString::fromLatin1(typed[col]) + "\r");
       QCOMPARE(title, QStringLiteral("Value is out of range! How to proceed?"));
@@ -326,9 +321,9 @@ private slots:
     QVERIFY(chart);
     QCOMPARE(chart->PlottedVectors().size(), std::size_t(20));
     QCOMPARE(chart->GetCorrelationChart().Series().size(), std::size_t(2));
-    QCOMPARE(Child<QLabel>(chart, ORVCorrGraphView::IdVerificationRms)->text(),
+    QCOMPARE(Child<QLabel>(*chart, ORVCorrGraphView::IdVerificationRms)->text(),
              "Verif. RMS: " + QString::fromStdString(RMSErrorDlg::Format(model.verificationErrorModel().outputRms(1))));
-    QCOMPARE(Child<QLabel>(chart, ORVCorrGraphView::IdFiltrationRms)->text(),
+    QCOMPARE(Child<QLabel>(*chart, ORVCorrGraphView::IdFiltrationRms)->text(),
              "Filt. RMS: " + QString::fromStdString(RMSErrorDlg::Format(model.filtrationErrorModel().outputRms(1))));
     QVERIFY(!chart->grab().isNull());
 
@@ -379,17 +374,17 @@ private slots:
     QString shown;
     Answer([&](QWidget* settings) {
       Answer([&](QWidget* search) {
-        Child<QRadioButton>(search, OptPenCoeffDlg::IdFullModel)->setChecked(true);
-        lower = Text(search, OptPenCoeffDlg::IdLower).toDouble();
-        upper = Text(search, OptPenCoeffDlg::IdUpper).toDouble();
-        precision = Text(search, OptPenCoeffDlg::IdPrecision).toDouble();
-        Press(search, OptPenCoeffDlg::IdSearch);
+        Child<QRadioButton>(*search, OptPenCoeffDlg::IdFullModel)->setChecked(true);
+        lower = Text(*search, OptPenCoeffDlg::IdLower).toDouble();
+        upper = Text(*search, OptPenCoeffDlg::IdUpper).toDouble();
+        precision = Text(*search, OptPenCoeffDlg::IdPrecision).toDouble();
+        Press(*search, OptPenCoeffDlg::IdSearch);
         optimum = static_cast<OptPenCoeffDlg*>(search)->Result();
-        Press(search, THelpDialog::IdOk);
+        Press(*search, THelpDialog::IdOk);
       });
-      Press(settings, PredParamDlg::IdOptimize);
-      shown = Text(settings, PredParamDlg::IdCoefficient);
-      Press(settings, THelpDialog::IdOk);
+      Press(*settings, PredParamDlg::IdOptimize);
+      shown = Text(*settings, PredParamDlg::IdCoefficient);
+      Press(*settings, THelpDialog::IdOk);
     });
     Services->ExpectMessage(ResultsLost).ExpectMessage(Recalculate);
     Command(ORVCorrGraphView::CmPenaltySettings);
@@ -420,17 +415,16 @@ private slots:
     QVERIFY(reference.OpenPrediction(nullptr, cases));
     QCOMPARE(reference.EstimateErrors(nullptr), 0);
     QCOMPARE(reference.Predict(nullptr), 0);
-    // The engine may sum in another order from one run to the next: the last bit may differ.
     const auto after = Predictions(document.GetPredictBase()), fresh = Predictions(reference.GetPredictBase());
     QCOMPARE(after.size(), fresh.size());
     for (std::size_t i = 0; i < after.size(); ++i) {
       QCOMPARE(after[i].size(), fresh[i].size());
       for (std::size_t j = 0; j < after[i].size(); ++j)
-        QVERIFY2(after[i][j] == fresh[i][j] || qFuzzyCompare(after[i][j], fresh[i][j]),
+        QVERIFY2(after[i][j] == fresh[i][j],
                  qPrintable(QStringLiteral("%1 %2: %3 %4").arg(i).arg(j).arg(after[i][j]).arg(fresh[i][j])));
     }
 
-    QCOMPARE(Child<QLabel>(chart, ORVCorrGraphView::IdVerificationRms)->text(),
+    QCOMPARE(Child<QLabel>(*chart, ORVCorrGraphView::IdVerificationRms)->text(),
              "Verif. RMS: " + QString::fromStdString(RMSErrorDlg::Format(best)));
     Services->VerifyDone();
   }
@@ -447,16 +441,16 @@ private slots:
     // deviation are what the statistical normalization takes as offset and scale.
     QStringList figures;
     Answer([&figures](QWidget* dialog) {
-      auto* variables = Child<QListWidget>(dialog, StatisticDlg::IdVariables);
+      auto* variables = Child<QListWidget>(*dialog, StatisticDlg::IdVariables);
       for (int row = 0; row < variables->count(); ++row) {
         variables->setCurrentRow(row);
         QStringList line;
         for (int id : {StatisticDlg::IdMinimum, StatisticDlg::IdMaximum, StatisticDlg::IdMean, StatisticDlg::IdDeviation,
                        StatisticDlg::IdMissing})
-          line << Text(dialog, id);
+          line << Text(*dialog, id);
         figures << line.join(' ');
       }
-      Press(dialog, THelpDialog::IdOk);
+      Press(*dialog, THelpDialog::IdOk);
     });
     Command(ORVNEditView::CmViewStatistic);
     model.setNormalizationMethod(Model::Statistical);
@@ -489,13 +483,13 @@ private slots:
     Services->ExpectFile(TFileChoice{cases, 0}, TFileDialogMode::Open);
     Command(orvexCommands::CmOpenPrediction);
     Answer([](QWidget* dialog) {
-      SetText(dialog, TwoParamAnalysisDlg::IdFrom1, QStringLiteral("0"));
-      SetText(dialog, TwoParamAnalysisDlg::IdTo1, QStringLiteral("1"));
-      SetText(dialog, TwoParamAnalysisDlg::IdIntervals1, QStringLiteral("4"));
-      SetText(dialog, TwoParamAnalysisDlg::IdFrom2, QStringLiteral("0.2"));
-      SetText(dialog, TwoParamAnalysisDlg::IdTo2, QStringLiteral("0.8"));
-      SetText(dialog, TwoParamAnalysisDlg::IdIntervals2, QStringLiteral("3"));
-      Press(dialog, TwoParamAnalysisDlg::IdGenerate);
+      SetText(*dialog, TwoParamAnalysisDlg::IdFrom1, QStringLiteral("0"));
+      SetText(*dialog, TwoParamAnalysisDlg::IdTo1, QStringLiteral("1"));
+      SetText(*dialog, TwoParamAnalysisDlg::IdIntervals1, QStringLiteral("4"));
+      SetText(*dialog, TwoParamAnalysisDlg::IdFrom2, QStringLiteral("0.2"));
+      SetText(*dialog, TwoParamAnalysisDlg::IdTo2, QStringLiteral("0.8"));
+      SetText(*dialog, TwoParamAnalysisDlg::IdIntervals2, QStringLiteral("3"));
+      Press(*dialog, TwoParamAnalysisDlg::IdGenerate);
     });
     Services->ExpectMessage(Copied);
     Command(ORVNPredictionView::CmTwoParametricAnalysis);
@@ -529,10 +523,10 @@ private slots:
     for (int kind = 1; kind <= 3; ++kind) {
       bool filtration = false, verification = false;
       Answer([&, kind](QWidget* dialog) {
-        Child<QListWidget>(dialog, CopyErrorToClipboardDlg::IdOutputs)->setCurrentRow(0);
-        filtration = Child<QAbstractButton>(dialog, CopyErrorToClipboardDlg::IdFiltration)->isChecked();
-        verification = Child<QAbstractButton>(dialog, CopyErrorToClipboardDlg::IdVerification)->isChecked();
-        Press(dialog, layouts[kind - 1]);
+        Child<QListWidget>(*dialog, CopyErrorToClipboardDlg::IdOutputs)->setCurrentRow(0);
+        filtration = Child<QAbstractButton>(*dialog, CopyErrorToClipboardDlg::IdFiltration)->isChecked();
+        verification = Child<QAbstractButton>(*dialog, CopyErrorToClipboardDlg::IdVerification)->isChecked();
+        Press(*dialog, layouts[kind - 1]);
       });
       TClipboard::SetText("before");
       Services->ExpectMessage(Copied);

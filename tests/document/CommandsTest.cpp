@@ -446,6 +446,44 @@ TEST_F(CommandsTest, NewVariablesAreNamedByTheirNumberAndExcluded)
     EXPECT_EQ(Values(document.GetModel().vector(0)), (std::vector<float>{M, M, 0, 0, 0, M, M}));
 }
 
+TEST_F(CommandsTest, PredictionKeepsTheTypedInputsBitForBit)
+{
+    ORVNDoc& document = NewDocument();
+    FillGrid(document);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> spread(0, 2);
+    NNPredictBase& set = document.GetPredictBase();
+    for (int r = 0; r < 200; ++r) {
+        const auto typed = [&] { return static_cast<float>(std::stod(TCNumber::General(spread(random), 6))); };
+        AddPredictions(set, {{typed(), r % 9 == 4 ? M : typed(), M}});
+    }
+    std::vector<std::vector<float>> inputs;
+    for (const PredictVector* row : set.vectors())
+        inputs.push_back({(*row)[0], (*row)[1]});
+    ASSERT_EQ(document.Normalize(nullptr), 0);
+
+    // The formula there and back does not give every input back: the test would show nothing otherwise.
+    int changed = 0;
+    for (const PredictVector* row : set.vectors()) {
+        PredictVector roundTrip = *row;
+        document.GetModel().normalizePredictVector(roundTrip);
+        document.GetModel().denormalizePredictVector(roundTrip);
+        changed += std::bit_cast<std::uint32_t>(roundTrip[0]) != std::bit_cast<std::uint32_t>((*row)[0]);
+    }
+    ASSERT_GT(changed, 0);
+
+    for (int run = 0; run < 3; ++run) {
+        ASSERT_EQ(document.Predict(nullptr), 0);
+        for (int r = 0; r < set.rowCount(); ++r) {
+            const PredictVector& row = set.row(r);
+            for (int c = 0; c < 2; ++c)
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(row[c]), std::bit_cast<std::uint32_t>(inputs[std::size_t(r)][std::size_t(c)]))
+                    << "run " << run << ", row " << r << ", input " << c;
+            EXPECT_NE(row[2], M);
+        }
+    }
+}
+
 TEST_F(CommandsTest, DeleteEmptyModelVectorsKeepsTheEstimationInLine)
 {
     ORVNDoc& almostEmpty = NewDocument();
