@@ -77,10 +77,52 @@ LANE_INLINE void lookup(VU j, VD& head, VD& tail)
 #endif
 }
 
-// KernelExp::exp of every lane: the short path on all lanes at once, 0 where it underflows, and the
-// scalar routine itself for the rare lanes that need its careful path.
-LANE_INLINE VD exp(VD x)
+#if defined(__FMA__)
+// a * b + c, rounded once.
+LANE_INLINE VD fusedMultiplyAdd(VD a, VD b, VD c)
 {
+#if defined(__AVX512F__)
+    return __builtin_bit_cast(VD, _mm512_fmadd_pd(__builtin_bit_cast(__m512d, a), __builtin_bit_cast(__m512d, b),
+                                                  __builtin_bit_cast(__m512d, c)));
+#else
+    return __builtin_bit_cast(VD, _mm256_fmadd_pd(__builtin_bit_cast(__m256d, a), __builtin_bit_cast(__m256d, b),
+                                                  __builtin_bit_cast(__m256d, c)));
+#endif
+}
+#endif
+
+// The dividers are slow: a division per model vector and lane would cost a third of a kernel's time. With
+// fused multiply-adds, a / b follows from `inverse`, 1 / b rounded once per group, and is still the
+// correctly rounded quotient that the division gives (Markstein's theorem): the product q = a * inverse
+// is within an ulp of the quotient, the residual a - q * b is exact, and q plus the residual times the
+// inverse rounds to the quotient. That holds while nothing comes near the ends of the exponent range:
+// `divisorsFit` checks b once per group, and every a must be 0 or between 2^-960 and 2^300.
+LANE_INLINE VD quotient(VD a, VD b, VD inverse)
+{
+#if defined(__FMA__)
+    const VD q = a * inverse;
+    return fusedMultiplyAdd(fusedMultiplyAdd(-q, b, a), inverse, q);
+#else
+    (void)inverse;
+    return a / b;
+#endif
+}
+
+// Whether the divisors of every lane that counts lie between 2^-minus and 2^plus.
+LANE_INLINE bool divisorsFit(VD b, VM ignored, int minus, int plus)
+{
+    const VM fit = (b >= __builtin_ldexp(1.0, -minus)) & (b <= __builtin_ldexp(1.0, plus));
+    return !any(~(fit | ignored));
+}
+
+// The weights exp(-d / width) of every lane, as KernelExp::exp gives them, `inverse` being 1 / width. A
+// distance is 0 or at least 2^-298 (the square of the smallest float), and below 2^300 unless it is
+// infinite, so with `exact` (widths between 2^-600 and 2^600) the quotients come from `quotient`. The
+// short path serves all lanes at once, 0 where the weight underflows; the rare lanes that need the
+// careful path, or whose quotient is not finite, take the division and the scalar routine.
+LANE_INLINE VD weight(VD d, VD width, VD inverse, bool exact)
+{
+    const VD x = -(exact ? quotient(d, width, inverse) : d / width);
     VD y = KernelExp::shortPath<VD, VU>(x, [](VU j, VD& head, VD& tail) { lookup(j, head, tail); });
     const VM zero = x < KernelExp::ZeroBelow;
     y = zero ? VD{} : y;
@@ -88,7 +130,7 @@ LANE_INLINE VD exp(VD x)
     if (any(careful))
         for (int l = 0; l < Lanes; ++l)
             if (careful[l])
-                y[l] = KernelExp::exp(x[l]);
+                y[l] = KernelExp::exp(-d[l] / width[l]);
     return y;
 }
 
@@ -119,13 +161,19 @@ LANE_INLINE VF narrow(VD v)
 }
 
 // float(w / denominator) of every lane, as the sequential code rounds it: the double quotient, then
-// the float. A division per model vector would cost more than all the rest, so this multiplies by
-// `inverse`, 1 / denominator rounded once per group. The product lies within two double ulps of the
-// rounded quotient; when the doubles three ulps below and above it round to the same float, so does
-// the quotient, rounding being monotonic. Only when they do not (the quotient is that close to a
-// midpoint between two floats, a rare case) or when w is not a finite number, it divides.
-LANE_INLINE VF ratio(VD w, VD inverse, VD denominator)
+// the float, `inverse` being 1 / denominator. With `exact` (denominators between 2^-700 and 2^100), the
+// double quotient comes from `quotient`; a weight below 2^-960, for which it might not, gives a
+// quotient below 2^-200 either way, which is the float 0.
+LANE_INLINE VF ratio(VD w, VD inverse, VD denominator, bool exact)
 {
+#if defined(__FMA__)
+    return narrow(exact ? quotient(w, denominator, inverse) : w / denominator);
+#else
+    // Without fused multiply-adds: the product lies within two double ulps of the rounded quotient;
+    // when the doubles three ulps below and above it round to the same float, so does the quotient,
+    // rounding being monotonic. Only when they do not (the quotient is that close to a midpoint
+    // between two floats, a rare case) or when w is not a finite number, it divides.
+    (void)exact;
     // w is never negative, so neither is q: its bits count its ulps from 0 (kept from going below).
     const VM bits = __builtin_bit_cast(VM, w * inverse);
     const VF below = narrow(__builtin_bit_cast(VD, bits < 3 ? VM{} : bits - 3));
@@ -133,6 +181,14 @@ LANE_INLINE VF ratio(VD w, VD inverse, VD denominator)
     if (any(~__builtin_convertvector(below == above, VM)))
         return narrow(w / denominator);
     return below;
+#endif
+}
+
+// Whether `ratio` may take the quotients of the denominators of every lane from their inverses; lanes
+// whose denominator is 0 have no results.
+LANE_INLINE bool ratiosExact(VD denominator)
+{
+    return divisorsFit(denominator, denominator == 0, 700, 100);
 }
 
 struct Weights {
@@ -184,10 +240,13 @@ Weights weighWith(const LaneModel& model, const LaneGroup& group)
         // The width is p: each weight follows at once from its distance.
         if (p == 0)
             return {total, others, VM{} - 1};
+        const VD width = VD{} + p;
+        const VD inverse = 1.0 / width;
+        const bool exact = divisorsFit(width, VM{}, 600, 600);
         for (int i = 0; i < vectors; ++i) {
             const VD d = distance<AnyDiscrete>(model, group.caseInputs, model.input + static_cast<long>(i) * model.inputs,
                                                discreteDistance);
-            const VD w = exp(-d / p);
+            const VD w = weight(d, width, inverse, exact);
             store(work + i * Lanes, w);
             addWeight<WithSelf>(w, i, self, total, others);
         }
@@ -213,8 +272,12 @@ Weights weighWith(const LaneModel& model, const LaneGroup& group)
     const VM widthZero = width == 0;
     if (!any(~widthZero))
         return {total, others, widthZero};
+    // Lanes without a width have no results: 1 keeps them off the slow paths.
+    width = widthZero ? VD{} + 1 : width;
+    const VD inverse = 1.0 / width;
+    const bool exact = divisorsFit(width, VM{}, 600, 600);
     for (int i = 0; i < vectors; ++i) {
-        const VD w = exp(-load<VD>(work + i * Lanes) / width);
+        const VD w = weight(load<VD>(work + i * Lanes), width, inverse, exact);
         store(work + i * Lanes, w);
         addWeight<WithSelf>(w, i, self, total, others);
     }
@@ -236,11 +299,12 @@ template <int K, bool Errors>
 void predictOutputs(const LaneModel& model, const LaneGroup& group, VD total, int first)
 {
     const VD inverse = 1.0 / total;
+    const bool exact = ratiosExact(total);
     VF outputs[K] = {};
     VF filtration[K] = {};
     VF verification[K] = {};
     for (int i = 0; i < model.vectors; ++i) {
-        const VF f = ratio(load<VD>(group.work + i * Lanes), inverse, total);
+        const VF f = ratio(load<VD>(group.work + i * Lanes), inverse, total, exact);
         const long at = static_cast<long>(i) * model.outputs + first;
         for (int k = 0; k < K; ++k)
             outputs[k] = outputs[k] + f * model.output[at + k];
@@ -270,17 +334,19 @@ void errorOutputs(const LaneModel& model, const LaneGroup& group, const Weights&
         self[l] = group.self[l];
     const VD inverseTotal = 1.0 / weights.total;
     const VD inverseOthers = 1.0 / weights.others;
+    const bool exactTotal = ratiosExact(weights.total);
+    const bool exactOthers = ratiosExact(weights.others);
     VF filtration[K] = {};
     VF verification[K] = {};
     for (int i = 0; i < model.vectors; ++i) {
         const VD w = load<VD>(group.work + i * Lanes);
         const long at = static_cast<long>(i) * model.outputs + first;
         if (Filtration) {
-            const VF f = ratio(w, inverseTotal, weights.total);
+            const VF f = ratio(w, inverseTotal, weights.total, exactTotal);
             for (int k = 0; k < K; ++k)
                 filtration[k] = filtration[k] + f * model.output[at + k];
         }
-        const VF g = ratio(w, inverseOthers, weights.others);
+        const VF g = ratio(w, inverseOthers, weights.others, exactOthers);
         const VI isSelf = self == i;
         for (int k = 0; k < K; ++k)
             verification[k] = isSelf ? verification[k] : verification[k] + g * model.output[at + k];
