@@ -64,11 +64,17 @@ LANE_INLINE void lookup(VU j, VD& head, VD& tail)
     head = __builtin_bit_cast(VD, _mm512_mask_i64gather_pd(none, 0xFF, index, KernelExp::Table, 8));
     tail = __builtin_bit_cast(VD, _mm512_mask_i64gather_pd(none, 0xFF, index, KernelExp::Table + 1, 8));
 #elif defined(__AVX2__)
+    // Four loads of a head and its tail beat two gathers.
     const __m256i index = __builtin_bit_cast(__m256i, at);
-    const __m256d none = _mm256_setzero_pd();
-    const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
-    head = __builtin_bit_cast(VD, _mm256_mask_i64gather_pd(none, KernelExp::Table, index, all, 8));
-    tail = __builtin_bit_cast(VD, _mm256_mask_i64gather_pd(none, KernelExp::Table + 1, index, all, 8));
+    const __m128i low = _mm256_castsi256_si128(index);
+    const __m128i high = _mm256_extracti128_si256(index, 1);
+    const auto entry = [](long long i) { return _mm_loadu_pd(KernelExp::Table + i); };
+    const __m256d even = _mm256_insertf128_pd(_mm256_castpd128_pd256(entry(_mm_cvtsi128_si64(low))),
+                                              entry(_mm_cvtsi128_si64(high)), 1);
+    const __m256d odd = _mm256_insertf128_pd(_mm256_castpd128_pd256(entry(_mm_extract_epi64(low, 1))),
+                                             entry(_mm_extract_epi64(high, 1)), 1);
+    head = __builtin_bit_cast(VD, _mm256_unpacklo_pd(even, odd));
+    tail = __builtin_bit_cast(VD, _mm256_unpackhi_pd(even, odd));
 #else
     for (int l = 0; l < Lanes; ++l) {
         head[l] = KernelExp::Table[at[l]];
@@ -124,13 +130,17 @@ LANE_INLINE VD weight(VD d, VD width, VD inverse, bool exact)
 {
     const VD x = -(exact ? quotient(d, width, inverse) : d / width);
     VD y = KernelExp::shortPath<VD, VU>(x, [](VU j, VD& head, VD& tail) { lookup(j, head, tail); });
-    const VM zero = x < KernelExp::ZeroBelow;
-    y = zero ? VD{} : y;
-    const VM careful = ~(((x > -KernelExp::FastLimit) & (x < KernelExp::FastLimit)) | zero);
-    if (any(careful))
-        for (int l = 0; l < Lanes; ++l)
-            if (careful[l])
-                y[l] = KernelExp::exp(-d[l] / width[l]);
+    const VD magnitude = __builtin_bit_cast(VD, __builtin_bit_cast(VU, x) & ~(VU{} + (1ull << 63)));
+    const VM fast = magnitude < KernelExp::FastLimit;  // false for NaN
+    if (any(~fast)) {
+        const VM zero = x < KernelExp::ZeroBelow;
+        y = zero ? VD{} : y;
+        const VM careful = ~(fast | zero);
+        if (any(careful))
+            for (int l = 0; l < Lanes; ++l)
+                if (careful[l])
+                    y[l] = KernelExp::exp(-d[l] / width[l]);
+    }
     return y;
 }
 
