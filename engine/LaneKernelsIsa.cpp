@@ -221,13 +221,41 @@ LANE_INLINE VD distance(const LaneModel& model, const float* caseInputs, const f
     return sum;
 }
 
-// Adds the weight w of model vector i to the totals; `others` leaves out each lane's own vector.
-template <bool WithSelf>
+// Runs `step.template operator()<MaySelf>(i)` for the model vectors i = 0 to `vectors` - 1 in order,
+// with MaySelf true only where i may be the own vector of a lane (`self`, or none without `WithSelf`).
+// The lanes of a group are neighbouring rows, so the comparisons with their own vectors stay within a
+// short stretch of the loop.
+template <bool WithSelf, class Step>
+LANE_INLINE void eachVector(int vectors, const int* self, Step step)
+{
+    int low = vectors;
+    int high = -1;
+    if (WithSelf)
+        for (int l = 0; l < Lanes; ++l) {
+            low = self[l] < low ? self[l] : low;
+            high = self[l] > high ? self[l] : high;
+        }
+    int i = 0;
+    for (; i < low; ++i)
+        step.template operator()<false>(i);
+    for (; i <= high; ++i)
+        step.template operator()<true>(i);
+    for (; i < vectors; ++i)
+        step.template operator()<false>(i);
+}
+
+// Adds the weight w of model vector i to the totals; with `WithSelf`, `others` leaves out each lane's
+// own vector, which may be i only with MaySelf.
+template <bool WithSelf, bool MaySelf>
 LANE_INLINE void addWeight(VD w, int i, VM self, VD& total, VD& others)
 {
     total = total + w;
-    if (WithSelf)
+    if (!WithSelf)
+        return;
+    if (MaySelf)
         others = self == i ? others : others + w;
+    else
+        others = others + w;
 }
 
 // Distances from every usable model vector to each lane's case, the kernel widths, the weights (into
@@ -253,13 +281,13 @@ Weights weighWith(const LaneModel& model, const LaneGroup& group)
         const VD width = VD{} + p;
         const VD inverse = 1.0 / width;
         const bool exact = divisorsFit(width, VM{}, 600, 600);
-        for (int i = 0; i < vectors; ++i) {
+        eachVector<WithSelf>(vectors, group.self, [&]<bool MaySelf>(int i) {
             const VD d = distance<AnyDiscrete>(model, group.caseInputs, model.input + static_cast<long>(i) * model.inputs,
                                                discreteDistance);
             const VD w = weight(d, width, inverse, exact);
             store(work + i * Lanes, w);
-            addWeight<WithSelf>(w, i, self, total, others);
-        }
+            addWeight<WithSelf, MaySelf>(w, i, self, total, others);
+        });
         return {total, others, VM{}};
     }
 
@@ -286,11 +314,11 @@ Weights weighWith(const LaneModel& model, const LaneGroup& group)
     width = widthZero ? VD{} + 1 : width;
     const VD inverse = 1.0 / width;
     const bool exact = divisorsFit(width, VM{}, 600, 600);
-    for (int i = 0; i < vectors; ++i) {
+    eachVector<WithSelf>(vectors, group.self, [&]<bool MaySelf>(int i) {
         const VD w = weight(load<VD>(work + i * Lanes), width, inverse, exact);
         store(work + i * Lanes, w);
-        addWeight<WithSelf>(w, i, self, total, others);
-    }
+        addWeight<WithSelf, MaySelf>(w, i, self, total, others);
+    });
     return {total, others, widthZero};
 }
 
@@ -348,7 +376,7 @@ void errorOutputs(const LaneModel& model, const LaneGroup& group, const Weights&
     const bool exactOthers = ratiosExact(weights.others);
     VF filtration[K] = {};
     VF verification[K] = {};
-    for (int i = 0; i < model.vectors; ++i) {
+    eachVector<true>(model.vectors, group.self, [&]<bool MaySelf>(int i) {
         const VD w = load<VD>(group.work + i * Lanes);
         const long at = static_cast<long>(i) * model.outputs + first;
         if (Filtration) {
@@ -357,10 +385,14 @@ void errorOutputs(const LaneModel& model, const LaneGroup& group, const Weights&
                 filtration[k] = filtration[k] + f * model.output[at + k];
         }
         const VF g = ratio(w, inverseOthers, weights.others, exactOthers);
-        const VI isSelf = self == i;
-        for (int k = 0; k < K; ++k)
-            verification[k] = isSelf ? verification[k] : verification[k] + g * model.output[at + k];
-    }
+        for (int k = 0; k < K; ++k) {
+            const VF sum = verification[k] + g * model.output[at + k];
+            if (MaySelf)
+                verification[k] = self == i ? verification[k] : sum;
+            else
+                verification[k] = sum;
+        }
+    });
     for (int k = 0; k < K; ++k) {
         VF own;
         for (int l = 0; l < Lanes; ++l)
