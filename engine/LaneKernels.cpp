@@ -11,10 +11,12 @@ std::vector<const LaneKernels*> LaneKernels::available()
 {
     std::vector<const LaneKernels*> kernels;
 #if ORVEX_WIDE_LANES
+    // The wide kernels divide with fused multiply-adds, which every processor with AVX2 has in practice.
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f"))
+    const bool fma = __builtin_cpu_supports("fma");
+    if (fma && __builtin_cpu_supports("avx512f"))
         kernels.push_back(&laneKernelsAvx512);
-    if (__builtin_cpu_supports("avx2"))
+    if (fma && __builtin_cpu_supports("avx2"))
         kernels.push_back(&laneKernelsAvx2);
 #endif
     kernels.push_back(&laneKernelsGeneric);

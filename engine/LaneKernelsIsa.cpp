@@ -64,11 +64,17 @@ LANE_INLINE void lookup(VU j, VD& head, VD& tail)
     head = __builtin_bit_cast(VD, _mm512_mask_i64gather_pd(none, 0xFF, index, KernelExp::Table, 8));
     tail = __builtin_bit_cast(VD, _mm512_mask_i64gather_pd(none, 0xFF, index, KernelExp::Table + 1, 8));
 #elif defined(__AVX2__)
+    // Four loads of a head and its tail beat two gathers.
     const __m256i index = __builtin_bit_cast(__m256i, at);
-    const __m256d none = _mm256_setzero_pd();
-    const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
-    head = __builtin_bit_cast(VD, _mm256_mask_i64gather_pd(none, KernelExp::Table, index, all, 8));
-    tail = __builtin_bit_cast(VD, _mm256_mask_i64gather_pd(none, KernelExp::Table + 1, index, all, 8));
+    const __m128i low = _mm256_castsi256_si128(index);
+    const __m128i high = _mm256_extracti128_si256(index, 1);
+    const auto entry = [](long long i) { return _mm_loadu_pd(KernelExp::Table + i); };
+    const __m256d even = _mm256_insertf128_pd(_mm256_castpd128_pd256(entry(_mm_cvtsi128_si64(low))),
+                                              entry(_mm_cvtsi128_si64(high)), 1);
+    const __m256d odd = _mm256_insertf128_pd(_mm256_castpd128_pd256(entry(_mm_extract_epi64(low, 1))),
+                                             entry(_mm_extract_epi64(high, 1)), 1);
+    head = __builtin_bit_cast(VD, _mm256_unpacklo_pd(even, odd));
+    tail = __builtin_bit_cast(VD, _mm256_unpackhi_pd(even, odd));
 #else
     for (int l = 0; l < Lanes; ++l) {
         head[l] = KernelExp::Table[at[l]];
@@ -77,18 +83,64 @@ LANE_INLINE void lookup(VU j, VD& head, VD& tail)
 #endif
 }
 
-// KernelExp::exp of every lane: the short path on all lanes at once, 0 where it underflows, and the
-// scalar routine itself for the rare lanes that need its careful path.
-LANE_INLINE VD exp(VD x)
+#if defined(__FMA__)
+// a * b + c, rounded once.
+LANE_INLINE VD fusedMultiplyAdd(VD a, VD b, VD c)
 {
+#if defined(__AVX512F__)
+    return __builtin_bit_cast(VD, _mm512_fmadd_pd(__builtin_bit_cast(__m512d, a), __builtin_bit_cast(__m512d, b),
+                                                  __builtin_bit_cast(__m512d, c)));
+#else
+    return __builtin_bit_cast(VD, _mm256_fmadd_pd(__builtin_bit_cast(__m256d, a), __builtin_bit_cast(__m256d, b),
+                                                  __builtin_bit_cast(__m256d, c)));
+#endif
+}
+#endif
+
+// The dividers are slow: a division per model vector and lane would cost a third of a kernel's time. With
+// fused multiply-adds, a / b follows from `inverse`, 1 / b rounded once per group, and is still the
+// correctly rounded quotient that the division gives (Markstein's theorem): the product q = a * inverse
+// is within an ulp of the quotient, the residual a - q * b is exact, and q plus the residual times the
+// inverse rounds to the quotient. That holds while nothing comes near the ends of the exponent range:
+// `divisorsFit` checks b once per group, and every a must be 0 or between 2^-960 and 2^300.
+LANE_INLINE VD quotient(VD a, VD b, VD inverse)
+{
+#if defined(__FMA__)
+    const VD q = a * inverse;
+    return fusedMultiplyAdd(fusedMultiplyAdd(-q, b, a), inverse, q);
+#else
+    (void)inverse;
+    return a / b;
+#endif
+}
+
+// Whether the divisors of every lane that counts lie between 2^-minus and 2^plus.
+LANE_INLINE bool divisorsFit(VD b, VM ignored, int minus, int plus)
+{
+    const VM fit = (b >= __builtin_ldexp(1.0, -minus)) & (b <= __builtin_ldexp(1.0, plus));
+    return !any(~(fit | ignored));
+}
+
+// The weights exp(-d / width) of every lane, as KernelExp::exp gives them, `inverse` being 1 / width. A
+// distance is 0 or at least 2^-298 (the square of the smallest float), and below 2^300 unless it is
+// infinite, so with `exact` (widths between 2^-600 and 2^600) the quotients come from `quotient`. The
+// short path serves all lanes at once, 0 where the weight underflows; the rare lanes that need the
+// careful path, or whose quotient is not finite, take the division and the scalar routine.
+LANE_INLINE VD weight(VD d, VD width, VD inverse, bool exact)
+{
+    const VD x = -(exact ? quotient(d, width, inverse) : d / width);
     VD y = KernelExp::shortPath<VD, VU>(x, [](VU j, VD& head, VD& tail) { lookup(j, head, tail); });
-    const VM zero = x < KernelExp::ZeroBelow;
-    y = zero ? VD{} : y;
-    const VM careful = ~(((x > -KernelExp::FastLimit) & (x < KernelExp::FastLimit)) | zero);
-    if (any(careful))
-        for (int l = 0; l < Lanes; ++l)
-            if (careful[l])
-                y[l] = KernelExp::exp(x[l]);
+    const VD magnitude = __builtin_bit_cast(VD, __builtin_bit_cast(VU, x) & ~(VU{} + (1ull << 63)));
+    const VM fast = magnitude < KernelExp::FastLimit;  // false for NaN
+    if (any(~fast)) {
+        const VM zero = x < KernelExp::ZeroBelow;
+        y = zero ? VD{} : y;
+        const VM careful = ~(fast | zero);
+        if (any(careful))
+            for (int l = 0; l < Lanes; ++l)
+                if (careful[l])
+                    y[l] = KernelExp::exp(-d[l] / width[l]);
+    }
     return y;
 }
 
@@ -119,13 +171,19 @@ LANE_INLINE VF narrow(VD v)
 }
 
 // float(w / denominator) of every lane, as the sequential code rounds it: the double quotient, then
-// the float. A division per model vector would cost more than all the rest, so this multiplies by
-// `inverse`, 1 / denominator rounded once per group. The product lies within two double ulps of the
-// rounded quotient; when the doubles three ulps below and above it round to the same float, so does
-// the quotient, rounding being monotonic. Only when they do not (the quotient is that close to a
-// midpoint between two floats, a rare case) or when w is not a finite number, it divides.
-LANE_INLINE VF ratio(VD w, VD inverse, VD denominator)
+// the float, `inverse` being 1 / denominator. With `exact` (denominators between 2^-700 and 2^100), the
+// double quotient comes from `quotient`; a weight below 2^-960, for which it might not, gives a
+// quotient below 2^-200 either way, which is the float 0.
+LANE_INLINE VF ratio(VD w, VD inverse, VD denominator, bool exact)
 {
+#if defined(__FMA__)
+    return narrow(exact ? quotient(w, denominator, inverse) : w / denominator);
+#else
+    // Without fused multiply-adds: the product lies within two double ulps of the rounded quotient;
+    // when the doubles three ulps below and above it round to the same float, so does the quotient,
+    // rounding being monotonic. Only when they do not (the quotient is that close to a midpoint
+    // between two floats, a rare case) or when w is not a finite number, it divides.
+    (void)exact;
     // w is never negative, so neither is q: its bits count its ulps from 0 (kept from going below).
     const VM bits = __builtin_bit_cast(VM, w * inverse);
     const VF below = narrow(__builtin_bit_cast(VD, bits < 3 ? VM{} : bits - 3));
@@ -133,6 +191,14 @@ LANE_INLINE VF ratio(VD w, VD inverse, VD denominator)
     if (any(~__builtin_convertvector(below == above, VM)))
         return narrow(w / denominator);
     return below;
+#endif
+}
+
+// Whether `ratio` may take the quotients of the denominators of every lane from their inverses; lanes
+// whose denominator is 0 have no results.
+LANE_INLINE bool ratiosExact(VD denominator)
+{
+    return divisorsFit(denominator, denominator == 0, 700, 100);
 }
 
 struct Weights {
@@ -155,13 +221,41 @@ LANE_INLINE VD distance(const LaneModel& model, const float* caseInputs, const f
     return sum;
 }
 
-// Adds the weight w of model vector i to the totals; `others` leaves out each lane's own vector.
-template <bool WithSelf>
+// Runs `step.template operator()<MaySelf>(i)` for the model vectors i = 0 to `vectors` - 1 in order,
+// with MaySelf true only where i may be the own vector of a lane (`self`, or none without `WithSelf`).
+// The lanes of a group are neighbouring rows, so the comparisons with their own vectors stay within a
+// short stretch of the loop.
+template <bool WithSelf, class Step>
+LANE_INLINE void eachVector(int vectors, const int* self, Step step)
+{
+    int low = vectors;
+    int high = -1;
+    if (WithSelf)
+        for (int l = 0; l < Lanes; ++l) {
+            low = self[l] < low ? self[l] : low;
+            high = self[l] > high ? self[l] : high;
+        }
+    int i = 0;
+    for (; i < low; ++i)
+        step.template operator()<false>(i);
+    for (; i <= high; ++i)
+        step.template operator()<true>(i);
+    for (; i < vectors; ++i)
+        step.template operator()<false>(i);
+}
+
+// Adds the weight w of model vector i to the totals; with `WithSelf`, `others` leaves out each lane's
+// own vector, which may be i only with MaySelf.
+template <bool WithSelf, bool MaySelf>
 LANE_INLINE void addWeight(VD w, int i, VM self, VD& total, VD& others)
 {
     total = total + w;
-    if (WithSelf)
+    if (!WithSelf)
+        return;
+    if (MaySelf)
         others = self == i ? others : others + w;
+    else
+        others = others + w;
 }
 
 // Distances from every usable model vector to each lane's case, the kernel widths, the weights (into
@@ -184,13 +278,16 @@ Weights weighWith(const LaneModel& model, const LaneGroup& group)
         // The width is p: each weight follows at once from its distance.
         if (p == 0)
             return {total, others, VM{} - 1};
-        for (int i = 0; i < vectors; ++i) {
+        const VD width = VD{} + p;
+        const VD inverse = 1.0 / width;
+        const bool exact = divisorsFit(width, VM{}, 600, 600);
+        eachVector<WithSelf>(vectors, group.self, [&]<bool MaySelf>(int i) {
             const VD d = distance<AnyDiscrete>(model, group.caseInputs, model.input + static_cast<long>(i) * model.inputs,
                                                discreteDistance);
-            const VD w = exp(-d / p);
+            const VD w = weight(d, width, inverse, exact);
             store(work + i * Lanes, w);
-            addWeight<WithSelf>(w, i, self, total, others);
-        }
+            addWeight<WithSelf, MaySelf>(w, i, self, total, others);
+        });
         return {total, others, VM{}};
     }
 
@@ -213,11 +310,15 @@ Weights weighWith(const LaneModel& model, const LaneGroup& group)
     const VM widthZero = width == 0;
     if (!any(~widthZero))
         return {total, others, widthZero};
-    for (int i = 0; i < vectors; ++i) {
-        const VD w = exp(-load<VD>(work + i * Lanes) / width);
+    // Lanes without a width have no results: 1 keeps them off the slow paths.
+    width = widthZero ? VD{} + 1 : width;
+    const VD inverse = 1.0 / width;
+    const bool exact = divisorsFit(width, VM{}, 600, 600);
+    eachVector<WithSelf>(vectors, group.self, [&]<bool MaySelf>(int i) {
+        const VD w = weight(load<VD>(work + i * Lanes), width, inverse, exact);
         store(work + i * Lanes, w);
-        addWeight<WithSelf>(w, i, self, total, others);
-    }
+        addWeight<WithSelf, MaySelf>(w, i, self, total, others);
+    });
     return {total, others, widthZero};
 }
 
@@ -236,11 +337,12 @@ template <int K, bool Errors>
 void predictOutputs(const LaneModel& model, const LaneGroup& group, VD total, int first)
 {
     const VD inverse = 1.0 / total;
+    const bool exact = ratiosExact(total);
     VF outputs[K] = {};
     VF filtration[K] = {};
     VF verification[K] = {};
     for (int i = 0; i < model.vectors; ++i) {
-        const VF f = ratio(load<VD>(group.work + i * Lanes), inverse, total);
+        const VF f = ratio(load<VD>(group.work + i * Lanes), inverse, total, exact);
         const long at = static_cast<long>(i) * model.outputs + first;
         for (int k = 0; k < K; ++k)
             outputs[k] = outputs[k] + f * model.output[at + k];
@@ -270,21 +372,27 @@ void errorOutputs(const LaneModel& model, const LaneGroup& group, const Weights&
         self[l] = group.self[l];
     const VD inverseTotal = 1.0 / weights.total;
     const VD inverseOthers = 1.0 / weights.others;
+    const bool exactTotal = ratiosExact(weights.total);
+    const bool exactOthers = ratiosExact(weights.others);
     VF filtration[K] = {};
     VF verification[K] = {};
-    for (int i = 0; i < model.vectors; ++i) {
+    eachVector<true>(model.vectors, group.self, [&]<bool MaySelf>(int i) {
         const VD w = load<VD>(group.work + i * Lanes);
         const long at = static_cast<long>(i) * model.outputs + first;
         if (Filtration) {
-            const VF f = ratio(w, inverseTotal, weights.total);
+            const VF f = ratio(w, inverseTotal, weights.total, exactTotal);
             for (int k = 0; k < K; ++k)
                 filtration[k] = filtration[k] + f * model.output[at + k];
         }
-        const VF g = ratio(w, inverseOthers, weights.others);
-        const VI isSelf = self == i;
-        for (int k = 0; k < K; ++k)
-            verification[k] = isSelf ? verification[k] : verification[k] + g * model.output[at + k];
-    }
+        const VF g = ratio(w, inverseOthers, weights.others, exactOthers);
+        for (int k = 0; k < K; ++k) {
+            const VF sum = verification[k] + g * model.output[at + k];
+            if (MaySelf)
+                verification[k] = self == i ? verification[k] : sum;
+            else
+                verification[k] = sum;
+        }
+    });
     for (int k = 0; k < K; ++k) {
         VF own;
         for (int l = 0; l < Lanes; ++l)
