@@ -24,7 +24,7 @@ public:
   QSize TextExtent(const QString& text, const FontSpec& font) override;
   int LogicalDpiY() const override;
 
-  // The Qt font of the spec on this canvas.
+  // The Qt font that a FontSpec describes, sized for this canvas.
   QFont FontOf(const FontSpec& spec) const;
 
 private:
