@@ -1,5 +1,4 @@
 #include <QFile>
-#include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
