@@ -9,6 +9,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -30,37 +31,102 @@ void skipBlanks(std::string_view text, std::size_t& pos)
         ++pos;
 }
 
-// The length of the longest leading part of `text` that forms a decimal real number (blanks first
-// allowed), with its value; 0 when there is none. Stricter than strtod, which would also take
-// "inf", "nan" and hexadecimal numbers.
-std::size_t scanReal(std::string_view text, double& value)
+// The powers of ten a double holds exactly: 10^n = 5^n * 2^n, and 5^n fits the 53 bits of a
+// significand up to n = 22.
+constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int MaxExactPower = 22;
+constexpr std::uint64_t MaxExactSignificand = std::uint64_t(1) << 53;
+// More significant digits than this may not fit an uint64 (10^19 < 2^64 < 10^20).
+constexpr int MaxSignificantDigits = 19;
+// Decimal exponents are counted up to about this far, well beyond the range of a double; a number
+// beyond goes to strtod, and no count overflows, however long the text.
+constexpr int ExponentLimit = 100000;
+
+}  // namespace
+
+std::size_t CsvReader::scanReal(std::string_view text, double& value)
 {
     std::size_t pos = 0;
     skipBlanks(text, pos);
     const std::size_t start = pos;
+    bool negative = false;
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
-        ++pos;
-    int digits = 0;
+        negative = text[pos++] == '-';
+    // The number as an integer `significand` times 10^`exponent`, exact unless `outOfReach`.
+    bool anyDigit = false;
+    bool outOfReach = false;
+    int significantDigits = 0;
+    std::uint64_t significand = 0;
+    int exponent = 0;
+    // False for a digit the significand cannot take.
+    const auto addDigit = [&](char digit) {
+        anyDigit = true;
+        if (significand == 0 && digit == '0')
+            return true;
+        if (significantDigits == MaxSignificantDigits) {
+            outOfReach = true;
+            return false;
+        }
+        ++significantDigits;
+        significand = significand * 10 + static_cast<unsigned>(digit - '0');
+        return true;
+    };
     for (; pos < text.size() && isDigit(text[pos]); ++pos)
-        ++digits;
+        addDigit(text[pos]);
     if (pos < text.size() && text[pos] == '.')
         for (++pos; pos < text.size() && isDigit(text[pos]); ++pos)
-            ++digits;
-    if (digits == 0)
+            if (addDigit(text[pos])) {
+                if (exponent > -ExponentLimit)
+                    --exponent;
+                else
+                    outOfReach = true;
+            }
+    if (!anyDigit)
         return 0;
     if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
-        std::size_t exponent = pos + 1;
-        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-'))
-            ++exponent;
-        if (exponent < text.size() && isDigit(text[exponent])) {
-            while (exponent < text.size() && isDigit(text[exponent]))
-                ++exponent;
-            pos = exponent;
+        std::size_t at = pos + 1;
+        bool negativeExponent = false;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+            negativeExponent = text[at++] == '-';
+        if (at < text.size() && isDigit(text[at])) {
+            int written = 0;
+            for (; at < text.size() && isDigit(text[at]); ++at)
+                if (written < ExponentLimit)
+                    written = written * 10 + (text[at] - '0');
+                else
+                    outOfReach = true;
+            exponent += negativeExponent ? -written : written;
+            pos = at;
         }
     }
-    value = TCNumber::StrToD(std::string(text.substr(start, pos - start)).c_str());
+
+    // Both the significand and the power of ten are exact doubles, so one multiplication or
+    // division rounds once, correctly: the very double strtod gives. Everything else goes to strtod.
+    if (!outOfReach && significand <= MaxExactSignificand && exponent >= -MaxExactPower &&
+        exponent <= MaxExactPower) {
+        double magnitude = static_cast<double>(significand);
+        if (exponent < 0)
+            magnitude /= ExactPowersOfTen[-exponent];
+        else
+            magnitude *= ExactPowersOfTen[exponent];
+        value = negative ? -magnitude : magnitude;
+        return pos;
+    }
+    // strtod wants a terminated string: a short number is copied on the stack.
+    const std::string_view number = text.substr(start, pos - start);
+    char buffer[64];
+    if (number.size() < sizeof buffer) {
+        number.copy(buffer, number.size());
+        buffer[number.size()] = '\0';
+        value = TCNumber::StrToD(buffer);
+    } else {
+        value = TCNumber::StrToD(std::string(number).c_str());
+    }
     return pos;
 }
+
+namespace {
 
 // A double as the nearest float; false beyond the float range (from half a unit above the largest
 // float), where a plain conversion would be undefined. Such a number is refused rather than read as
@@ -104,6 +170,22 @@ bool onlyBlanksAndCommasLeft(std::string_view text, std::size_t pos)
     for (; pos < text.size(); ++pos)
         if (!isBlank(text[pos]) && text[pos] != ',')
             return false;
+    return true;
+}
+
+// The next field of `line`, taken off it: up to the next comma, or all that is left when it is the
+// `last`. False when a field that must end at a comma has none.
+bool takeField(std::string_view& line, bool last, std::string_view& field)
+{
+    if (last) {
+        field = line;
+        return true;
+    }
+    const std::size_t comma = line.find(',');
+    if (comma == std::string_view::npos)
+        return false;
+    field = line.substr(0, comma);
+    line.remove_prefix(comma + 1);
     return true;
 }
 
@@ -152,24 +234,23 @@ bool CsvReader::readValue(std::string_view field, float& value)
 bool CsvReader::splitFields(std::string_view line, int count, std::vector<std::string_view>& fields)
 {
     fields.clear();
-    for (int i = 0; i + 1 < count; ++i) {
-        const std::size_t comma = line.find(',');
-        if (comma == std::string_view::npos)
+    for (int i = 0; i < count; ++i) {
+        std::string_view field;
+        if (!takeField(line, i + 1 == count, field))
             return false;
-        fields.push_back(line.substr(0, comma));
-        line.remove_prefix(comma + 1);
+        fields.push_back(field);
     }
-    fields.push_back(line);
     return true;
 }
 
 bool CsvReader::readVector(std::string_view line, int count, ModelVector& vector)
 {
-    std::vector<std::string_view> fields;
-    if (!splitFields(line, count, fields))
-        return false;
+    // Field by field, with no list of fields per line; a line with too few fails on the way, and
+    // the caller drops the vector.
     for (int i = 0; i < count; ++i) {
-        const std::string_view field = fields[static_cast<std::size_t>(i)];
+        std::string_view field;
+        if (!takeField(line, i + 1 == count, field))
+            return false;
         if (field.empty())
             continue;
         double value = 0;

@@ -38,6 +38,12 @@ public:
     // can hold. False for anything else. For tables of values from elsewhere, such as the cases of the command-line tool.
     static bool readValue(std::string_view field, float& value);
 
+    // The length of the longest leading part of `text` that is a decimal real number by the rule
+    // of a data field (blanks first allowed), with its value, the very double strtod gives for it;
+    // 0 when there is none, and `value` is left alone. Stricter than strtod, which would also take
+    // "inf", "nan" and hexadecimal numbers.
+    static std::size_t scanReal(std::string_view text, double& value);
+
 private:
     // Splits `line` into `count` fields: all but the last end at a comma, the last takes the rest.
     static bool splitFields(std::string_view line, int count, std::vector<std::string_view>& fields);

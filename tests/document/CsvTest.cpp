@@ -4,8 +4,16 @@
 #include "document/CsvReader.h"
 #include "document/CsvWriter.h"
 
+#include "TCNumber.h"
+
+#include <bit>
 #include <cfloat>
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <random>
+#include <string>
+#include <utility>
 
 using namespace doctest;
 
@@ -203,6 +211,84 @@ TEST(CsvReaderTest, SingleValueFollowsTheDataLineRule)
     for (const char* field : {" ", "1.5 ", "1.5x", "two", "inf", "nan", "0x10", "1,2", "-", "3.5e38", "-1e39"}) {
         float value = 0;
         EXPECT_FALSE(CsvReader::readValue(field, value)) << field;
+    }
+}
+
+// The reader's scanner against strtod, which reads the same text (no "inf", "nan" or hexadecimal in
+// it): the same length taken and the same double, bit for bit, whichever way the scanner computes it.
+TEST(CsvReaderTest, ScannerReadsNumbersAsStrtodDoes)
+{
+    const auto check = [](const std::string& text) {
+        char* end = nullptr;
+        const double expected = TCNumber::StrToD(text.c_str(), &end);
+        const auto expectedLength = static_cast<std::size_t>(end - text.c_str());
+        double value = 0;
+        const std::size_t length = CsvReader::scanReal(text, value);
+        EXPECT_EQ(length, expectedLength) << '"' << text << '"';
+        if (length > 0 && length == expectedLength) {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected))
+                << '"' << text << "\" " << value << " strtod " << expected;
+        }
+    };
+
+    const std::string zeros(100010, '0');
+    for (const std::string& text : std::initializer_list<std::string>{
+             "9007199254740991", "9007199254740992", "9007199254740993", "-9007199254740993", "9007199254740992e22",
+             "9007199254740993e-22", "900719925474099.3", "1e22", "1e23", "-1e22", "1e-22", "1e-23", "123456789012345e-22",
+             "1234567890123456789", "12345678901234567890", "123456789012345678901234567890", "0.1", "0.3", "2.5e-1",
+             "4.9e-324", "2e-324", "2.2250738585072011e-308", "2.2250738585072014e-308", "1.7976931348623157e308",
+             "1.8e308", "1e400", "-1e-400", "0e999999", "-0", "-0.0e-5", "+0000.0000e+0000", "0.000000000000000000000000001",
+             "1.0000000000000000000000000", "00000000000000000000000000001", "1e0000000000000000000000000000000000000022",
+             "3e-000000000000000000000000000000000000000005", ".5", "5.", "+.5e+3", "1.e5", "1e", "1e+", "1e-x", ".e5", ".",
+             "-", "+", "", " ", "  7", "\t-3.25E-2x", "\r\n\v\f8", "1,5", "--1", "+-1", "1..2", "1e5e5", "1.5.5",
+             // Counts that would overflow or saturate if kept naively.
+             "0." + zeros + "1e100000", "0." + zeros + "1e100005", "1" + zeros + "e-100010", "1e1" + zeros, "0." + zeros.substr(12) + "1e1000000",
+             "0." + zeros + "1e1" + zeros, "0." + zeros.substr(12) + "1e1000000", "1e-1" + zeros, "0e1" + zeros, "-0." + zeros})
+        check(text);
+
+    const char* const Signs[] = {"", "+", "-"};
+    std::mt19937_64 random(16);
+    const auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const auto digits = [&](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += static_cast<char>('0' + pick(0, 9));
+        return text;
+    };
+    // Numbers of every shape: signs, leading zeros, 0 to 20 digits on either side of the point,
+    // exponents near and far, sometimes something after them.
+    for (int i = 0; i < 200000; ++i) {
+        std::string text = std::string(static_cast<std::size_t>(pick(0, 1)), ' ');
+        text += Signs[pick(0, 2)];
+        text += std::string(static_cast<std::size_t>(pick(0, 3) == 0 ? pick(1, 4) : 0), '0');
+        text += digits(pick(0, 20));
+        if (pick(0, 2) > 0)
+            text += '.' + digits(pick(0, 20));
+        if (pick(0, 2) > 0) {
+            text += "eE"[pick(0, 1)];
+            text += Signs[pick(0, 2)];
+            if (pick(0, 9) > 0)
+                text += std::string(static_cast<std::size_t>(pick(0, 2)), '0') +
+                        std::to_string(pick(0, 4) == 0 ? pick(0, 400) : pick(0, 30));
+        }
+        if (pick(0, 4) == 0)
+            text += ",x.e+-5"[pick(0, 6)];
+        check(text);
+    }
+    // Any short string of the characters numbers are made of.
+    const std::string alphabet = " \t0123456789.eE+-,";
+    for (int i = 0; i < 100000; ++i) {
+        std::string text;
+        for (int length = pick(0, 12); length > 0; --length)
+            text += alphabet[static_cast<std::size_t>(pick(0, static_cast<int>(alphabet.size()) - 1))];
+        check(text);
+    }
+
+    // Where strtod takes more: the scanner reads decimal numbers only.
+    for (const auto& [text, expected] : std::initializer_list<std::pair<const char*, std::size_t>>{
+             {"inf", 0}, {"-infinity", 0}, {"nan", 0}, {" NAN(1)", 0}, {"0x10", 1}, {"0x1p3", 1}, {"1e5x", 3}}) {
+        double value = 0;
+        EXPECT_EQ(CsvReader::scanReal(text, value), expected) << text;
     }
 }
 
