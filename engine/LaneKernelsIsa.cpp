@@ -215,12 +215,13 @@ LANE_INLINE void distancesWith(const LaneModel& model, const LaneGroup& group, E
 {
     // Copies of the fields: the stores of `each` might alias them, so the compiler would read the
     // model again for every vector.
+    const int vectors = model.vectors;
     const int inputs = Inputs > 0 ? Inputs : model.inputs;
     const float* const input = model.input;
     const unsigned char* const discrete = model.discrete;
     const float* const caseInputs = group.caseInputs;
     const double discreteDistance = 100.0 * model.penalty;
-    for (int i = 0; i < model.vectors; ++i) {
+    for (int i = 0; i < vectors; ++i) {
         const float* const row = input + static_cast<long>(i) * inputs;
         VD sum = VD{};
         for (int j = 0; j < inputs; ++j) {
