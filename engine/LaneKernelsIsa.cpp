@@ -207,18 +207,44 @@ struct Weights {
     VM widthZero;
 };
 
-// The squared distance of every lane's case from the model vector `row`.
-template <bool AnyDiscrete>
-LANE_INLINE VD distance(const LaneModel& model, const float* caseInputs, const float* row, double discreteDistance)
+// Runs `each(i, d)` for the model vectors i = 0 to `vectors` - 1 in order, d being the squared
+// distance of every lane's case from vector i. With `Inputs` above 0 the model has that many inputs
+// and their loop unrolls; 0 reads the count from the model.
+template <bool AnyDiscrete, int Inputs, class Each>
+LANE_INLINE void distancesWith(const LaneModel& model, const LaneGroup& group, Each each)
 {
-    VD sum = VD{};
-    for (int j = 0; j < model.inputs; ++j) {
-        VD term = widen(row[j] - load<VF>(caseInputs + j * Lanes));
-        if (AnyDiscrete && model.discrete[j])
-            term = term != 0 ? VD{} + discreteDistance : VD{};
-        sum = sum + term * term;
+    // Copies of the fields: the stores of `each` might alias them, so the compiler would read the
+    // model again for every vector.
+    const int vectors = model.vectors;
+    const int inputs = Inputs > 0 ? Inputs : model.inputs;
+    const float* const input = model.input;
+    const unsigned char* const discrete = model.discrete;
+    const float* const caseInputs = group.caseInputs;
+    const double discreteDistance = 100.0 * model.penalty;
+    for (int i = 0; i < vectors; ++i) {
+        const float* const row = input + static_cast<long>(i) * inputs;
+        VD sum = VD{};
+        for (int j = 0; j < inputs; ++j) {
+            VD term = widen(row[j] - load<VF>(caseInputs + j * Lanes));
+            if (AnyDiscrete && discrete[j])
+                term = term != 0 ? VD{} + discreteDistance : VD{};
+            sum = sum + term * term;
+        }
+        each(i, sum);
     }
-    return sum;
+}
+
+// The distances of `distancesWith`, from a loop of their own for models of up to eight inputs: the
+// loop over a handful of inputs costs as much as their arithmetic.
+template <bool AnyDiscrete, int Inputs = 1, class Each>
+void distances(const LaneModel& model, const LaneGroup& group, Each each)
+{
+    if constexpr (Inputs > 8)
+        distancesWith<AnyDiscrete, 0>(model, group, each);
+    else if (model.inputs == Inputs)
+        distancesWith<AnyDiscrete, Inputs>(model, group, each);
+    else
+        distances<AnyDiscrete, Inputs + 1>(model, group, each);
 }
 
 // Runs `step.template operator()<MaySelf>(i)` for the model vectors i = 0 to `vectors` - 1 in order,
@@ -259,13 +285,14 @@ LANE_INLINE void addWeight(VD w, int i, VM self, VD& total, VD& others)
 }
 
 // Distances from every usable model vector to each lane's case, the kernel widths, the weights (into
-// group.work) and their totals.
+// group.work) and their totals. The distances go into group.work first and become weights in a second
+// loop, even where the width is known beforehand: the exponential is a long chain of dependent steps,
+// and the processor overlaps more model vectors in two short loops than in one long one.
 template <bool AnyDiscrete, bool WithSelf>
 Weights weighWith(const LaneModel& model, const LaneGroup& group)
 {
     const int vectors = model.vectors;
     const double p = model.penalty;
-    const double discreteDistance = 100.0 * p;
     double* const work = group.work;
     VM self = VM{} - 1;
     if (WithSelf)
@@ -274,38 +301,25 @@ Weights weighWith(const LaneModel& model, const LaneGroup& group)
     VD total = VD{};
     VD others = VD{};
 
+    VD width = VD{} + p;
     if (model.width == LaneModel::Static) {
-        // The width is p: each weight follows at once from its distance.
         if (p == 0)
             return {total, others, VM{} - 1};
-        const VD width = VD{} + p;
-        const VD inverse = 1.0 / width;
-        const bool exact = divisorsFit(width, VM{}, 600, 600);
-        eachVector<WithSelf>(vectors, group.self, [&]<bool MaySelf>(int i) {
-            const VD d = distance<AnyDiscrete>(model, group.caseInputs, model.input + static_cast<long>(i) * model.inputs,
-                                               discreteDistance);
-            const VD w = weight(d, width, inverse, exact);
-            store(work + i * Lanes, w);
-            addWeight<WithSelf, MaySelf>(w, i, self, total, others);
-        });
-        return {total, others, VM{}};
-    }
-
-    VD nearest = VD{} + 1000.0 * p;
-    VD distanceSum = VD{};
-    for (int i = 0; i < vectors; ++i) {
-        const VD d = distance<AnyDiscrete>(model, group.caseInputs, model.input + static_cast<long>(i) * model.inputs,
-                                           discreteDistance);
-        store(work + i * Lanes, d);
-        nearest = (d > 0) & (d < nearest) ? d : nearest;
-        distanceSum = distanceSum + d;
-    }
-    VD width;
-    if (model.width == LaneModel::Dynamic) {
-        width = vectors < 2 ? VD{} : distanceSum * (2.0 * p * p / (vectors - 1));
+        distances<AnyDiscrete>(model, group, [&](int i, VD d) { store(work + i * Lanes, d); });
     } else {
-        for (int l = 0; l < Lanes; ++l)
-            width[l] = p * __builtin_sqrt(nearest[l]);
+        VD nearest = VD{} + 1000.0 * p;
+        VD distanceSum = VD{};
+        distances<AnyDiscrete>(model, group, [&](int i, VD d) {
+            store(work + i * Lanes, d);
+            nearest = (d > 0) & (d < nearest) ? d : nearest;
+            distanceSum = distanceSum + d;
+        });
+        if (model.width == LaneModel::Dynamic) {
+            width = vectors < 2 ? VD{} : distanceSum * (2.0 * p * p / (vectors - 1));
+        } else {
+            for (int l = 0; l < Lanes; ++l)
+                width[l] = p * __builtin_sqrt(nearest[l]);
+        }
     }
     const VM widthZero = width == 0;
     if (!any(~widthZero))

@@ -237,6 +237,57 @@ TEST(FastEngine, ErrorDistributionEqualsTheReference)
     }
 }
 
+// The kernels unroll the loop over the inputs for models of up to eight and loop over more: models on
+// either side of that line, a few vectors with an input missing, predicted and with their errors.
+TEST(FastEngine, AnyNumberOfInputsEqualsTheReference)
+{
+    for (int inputs : {1, 8, 9, 12})
+        for (int method : {EcaModel::Static, EcaModel::NearestNeighbour}) {
+            SCOPED_TRACE(std::to_string(inputs) + " inputs, method " + std::to_string(method));
+            const auto make = [&](EcaModel& model) {
+                std::mt19937 generator(static_cast<unsigned>(inputs));
+                std::uniform_real_distribution<float> uniform(-3, 3);
+                for (int j = 0; j <= inputs; ++j)
+                    model.appendVariable(new Parameter("V", j < inputs ? In : Out, 0, 0));
+                for (int r = 0; r < 40; ++r) {
+                    auto vector = std::make_unique<ModelVector>(inputs + 1);
+                    for (int j = 0; j <= inputs; ++j)
+                        (*vector)[j] = r % 13 == 5 && j == inputs / 2 ? M : uniform(generator);
+                    model.appendRow(std::move(vector));
+                }
+                ASSERT_EQ(model.normalizeAndLock(), 0);
+                model.setPenaltyMethod(method);
+                model.setPenaltyCoefficient(0.4);
+            };
+            // Cases where the model vectors are, in normalized units.
+            const auto fillSet = [&](NNPredictBase& set, const EcaModel& model) {
+                for (int r = 0; r < 25; ++r) {
+                    auto row = std::make_unique<PredictVector>(inputs + 1);
+                    for (int j = 0; j < inputs; ++j)
+                        (*row)[j] = model.vector(r * 37 % 40)[j];
+                    set.appendRow(std::move(row));
+                }
+            };
+            EcaModel reference;
+            make(reference);
+            ASSERT_EQ(reference.computeErrorDistributionReference(0, {}, true), EngineResult::Success);
+            NNPredictBase referenceSet(&reference);
+            fillSet(referenceSet, reference);
+            ASSERT_EQ(referenceSet.runPredictionReference(0), EngineResult::Success);
+            forEveryWayToRun([&](ParallelOptions options) {
+                EcaModel fast;
+                make(fast);
+                ASSERT_EQ(fast.computeErrorDistribution(0, {}, true, options), EngineResult::Success);
+                expectSameRows(reference.filtrationErrorModel(), fast.filtrationErrorModel());
+                expectSameRows(reference.verificationErrorModel(), fast.verificationErrorModel());
+                NNPredictBase fastSet(&fast);
+                fillSet(fastSet, fast);
+                ASSERT_EQ(fastSet.runPrediction(0, options), EngineResult::Success);
+                expectSameSets(referenceSet, fastSet);
+            });
+        }
+}
+
 // The progress window belongs to the calling thread: only that thread may report, from 0 up to 100.
 TEST(FastEngine, ProgressComesFromTheCallingThreadInOrder)
 {
