@@ -311,7 +311,7 @@ Weights weighWith(const LaneModel& model, const LaneGroup& group)
         VD distanceSum = VD{};
         distances<AnyDiscrete>(model, group, [&](int i, VD d) {
             store(work + i * Lanes, d);
-            nearest = (d > 0) & (d < nearest) ? d : nearest;
+            nearest = ((d > 0) & (d < nearest)) ? d : nearest;
             distanceSum = distanceSum + d;
         });
         if (model.width == LaneModel::Dynamic) {
