@@ -13,7 +13,7 @@ void BarChart2D::DrawData(TCanvas& canvas) {
     if (n == 0)
       continue;
     const int slot = length / n;
-    PenSpec pen = series->Pen;
+    ChartPen pen = series->Pen;
     int every = 1;
     if (slot < 6) {
       pen.Color = series->Brush.Color;

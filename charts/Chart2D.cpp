@@ -7,7 +7,7 @@
 #include "Text.h"
 
 Chart2D::Chart2D() {
-  GridLine.Pen.Style = PenSpec::Dot;
+  GridLine.Pen.Style = ChartPen::Dot;
   XAxis.LabelSide = DAxis::LabelSide2;
   YAxis.LabelSide = DAxis::LabelSide1;
 }

@@ -21,7 +21,7 @@
 #include "DAxis.h"
 #include "DLine.h"
 #include "DSeries.h"
-#include "FontSpec.h"
+#include "ChartFont.h"
 
 class Chart2D : public Chart {
 public:
@@ -49,8 +49,8 @@ public:
   int YGrid = 1;  // 1: a horizontal grid line at every tick of the y axis
   DAxis XAxis{};
   DAxis YAxis{};
-  FontSpec XTitleFont{};
-  FontSpec YTitleFont{};
+  ChartFont XTitleFont{};
+  ChartFont YTitleFont{};
   QString XTitle{};  // empty: none
   QString YTitle{};
 

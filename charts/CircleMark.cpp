@@ -7,5 +7,5 @@ void CircleMark::Draw(TCanvas& canvas, bool aspect) const {
   const double a = aspect ? DeviceAspect(canvas) : 1.0;
   const double r = Diameter * 0.5;
   canvas.Ellipse(ToCoordinate(X - r), ToCoordinate(Y - r / a), ToCoordinate(X + r), ToCoordinate(Y + r / a),
-                 PenSpec{.Color = Outline}, BrushSpec{.Color = Fill});
+                 ChartPen{.Color = Outline}, ChartBrush{.Color = Fill});
 }

@@ -9,7 +9,7 @@
 #include "TNamedColor.h"
 
 CorrelationChart2D::CorrelationChart2D() {
-  Diagonal.Pen = PenSpec{.Style = PenSpec::Solid, .Width = 2, .Color = TNamedColor::LtMagenta()};
+  Diagonal.Pen = ChartPen{.Style = ChartPen::Solid, .Width = 2, .Color = TNamedColor::LtMagenta()};
 }
 
 void CorrelationChart2D::ComputeScales() {

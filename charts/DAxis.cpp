@@ -109,7 +109,7 @@ void DAxis::DrawLabels(TCanvas& canvas, bool aspect) const {
   const double theta = Direction(canvas, aspect);
   constexpr double pi = std::numbers::pi;
 
-  FontSpec font = LabelFont;
+  ChartFont font = LabelFont;
   // Parallel labels turn with the axis: 0 for an axis drawn left to right, 900 (tenths of a
   // degree) for one drawn upwards. Rounded, not truncated, so that those come out exact.
   font.Escapement =

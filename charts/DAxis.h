@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "DLine.h"
-#include "FontSpec.h"
+#include "ChartFont.h"
 #include "AxisScale.h"
 
 class DAxis : public DLine {
@@ -51,7 +51,7 @@ public:
   static constexpr int MaxTicks = 1000;
 
   AxisScale Scale{};
-  FontSpec LabelFont{};
+  ChartFont LabelFont{};
   int Ticks = 3;  // 0: no ticks
   int LabelMode = ParallelLabels;
   int LabelSide = LabelSide2;

@@ -1,7 +1,7 @@
 #pragma once
 // A line from (X1, Y1) to (X2, Y2) with its pen.
 
-#include "PenSpec.h"
+#include "ChartPen.h"
 
 class TCanvas;
 
@@ -21,5 +21,5 @@ public:
   int Y1 = 0;
   int X2 = 0;
   int Y2 = 0;
-  PenSpec Pen{};
+  ChartPen Pen{};
 };

@@ -1,8 +1,8 @@
 #pragma once
 // A rectangle with its pen and brush; the right and bottom edges are outside it.
 
-#include "BrushSpec.h"
-#include "PenSpec.h"
+#include "ChartBrush.h"
+#include "ChartPen.h"
 
 class TCanvas;
 
@@ -21,6 +21,6 @@ public:
   int Top = 0;
   int Right = 0;
   int Bottom = 0;
-  PenSpec Pen{};
-  BrushSpec Brush{};
+  ChartPen Pen{};
+  ChartBrush Brush{};
 };

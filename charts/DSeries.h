@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "BrushSpec.h"
-#include "PenSpec.h"
+#include "ChartBrush.h"
+#include "ChartPen.h"
 
 class Mark;
 
@@ -35,8 +35,8 @@ public:
   // A mark of the series' type, outlined in the pen colour and filled with the brush colour.
   std::unique_ptr<Mark> CreateMark(double size) const;
 
-  PenSpec Pen{};
-  BrushSpec Brush{};
+  ChartPen Pen{};
+  ChartBrush Brush{};
   int MarkType = CircleMarkType;
 
 protected:

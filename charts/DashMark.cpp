@@ -15,5 +15,5 @@ void DashMark::Draw(TCanvas& canvas, bool aspect) const {
   if (AlmostEqual(sy, 0))
     sy = 0;
   canvas.Line({ToCoordinate(X + sx), ToCoordinate(Y - sy)}, {ToCoordinate(X - sx), ToCoordinate(Y + sy)},
-              PenSpec{.Color = Outline});
+              ChartPen{.Color = Outline});
 }

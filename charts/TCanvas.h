@@ -13,9 +13,9 @@
 #include <QString>
 #include <vector>
 
-#include "BrushSpec.h"
-#include "FontSpec.h"
-#include "PenSpec.h"
+#include "ChartBrush.h"
+#include "ChartFont.h"
+#include "ChartPen.h"
 
 class TCanvas {
 public:
@@ -25,17 +25,17 @@ public:
 
   virtual ~TCanvas() = default;
 
-  virtual void Line(QPoint from, QPoint to, const PenSpec& pen) = 0;
+  virtual void Line(QPoint from, QPoint to, const ChartPen& pen) = 0;
   // Connected lines through the points; only the last point is left out.
-  virtual void Polyline(const std::vector<QPoint>& points, const PenSpec& pen) = 0;
-  virtual void Rectangle(int left, int top, int right, int bottom, const PenSpec& pen, const BrushSpec& brush) = 0;
+  virtual void Polyline(const std::vector<QPoint>& points, const ChartPen& pen) = 0;
+  virtual void Rectangle(int left, int top, int right, int bottom, const ChartPen& pen, const ChartBrush& brush) = 0;
   // The ellipse that fits the rectangle.
-  virtual void Ellipse(int left, int top, int right, int bottom, const PenSpec& pen, const BrushSpec& brush) = 0;
+  virtual void Ellipse(int left, int top, int right, int bottom, const ChartPen& pen, const ChartBrush& brush) = 0;
   // The text anchored at (x, y) by the alignment flags and turned about the anchor by the font's
   // escapement.
-  virtual void Text(int x, int y, const QString& text, const FontSpec& font, int align) = 0;
+  virtual void Text(int x, int y, const QString& text, const ChartFont& font, int align) = 0;
   // Width and height of the text's box, before any turning.
-  virtual QSize TextExtent(const QString& text, const FontSpec& font) = 0;
+  virtual QSize TextExtent(const QString& text, const ChartFont& font) = 0;
 
   // Dots per inch of the device, vertically: what a point is in logical units.
   virtual int LogicalDpiY() const = 0;

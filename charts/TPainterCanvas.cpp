@@ -11,22 +11,22 @@ namespace {
 
 Qt::PenStyle PenStyleOf(int style) {
   switch (style) {
-  case PenSpec::Dash: return Qt::DashLine;
-  case PenSpec::Dot: return Qt::DotLine;
-  case PenSpec::DashDot: return Qt::DashDotLine;
-  case PenSpec::DashDotDot: return Qt::DashDotDotLine;
-  case PenSpec::Null: return Qt::NoPen;
+  case ChartPen::Dash: return Qt::DashLine;
+  case ChartPen::Dot: return Qt::DotLine;
+  case ChartPen::DashDot: return Qt::DashDotLine;
+  case ChartPen::DashDotDot: return Qt::DashDotDotLine;
+  case ChartPen::Null: return Qt::NoPen;
   default: return Qt::SolidLine;
   }
 }
 
 Qt::BrushStyle HatchOf(int hatch) {
   switch (hatch) {
-  case BrushSpec::Horizontal: return Qt::HorPattern;
-  case BrushSpec::Vertical: return Qt::VerPattern;
-  case BrushSpec::ForwardDiagonal: return Qt::FDiagPattern;
-  case BrushSpec::BackwardDiagonal: return Qt::BDiagPattern;
-  case BrushSpec::DiagonalCross: return Qt::DiagCrossPattern;
+  case ChartBrush::Horizontal: return Qt::HorPattern;
+  case ChartBrush::Vertical: return Qt::VerPattern;
+  case ChartBrush::ForwardDiagonal: return Qt::FDiagPattern;
+  case ChartBrush::BackwardDiagonal: return Qt::BDiagPattern;
+  case ChartBrush::DiagonalCross: return Qt::DiagCrossPattern;
   default: return Qt::CrossPattern;
   }
 }
@@ -53,7 +53,7 @@ TPainterCanvas::TPainterCanvas(QPainter& painter) : Painter(painter) {
 
 TPainterCanvas::~TPainterCanvas() { Painter.restore(); }
 
-void TPainterCanvas::SetPen(const PenSpec& pen, bool line) {
+void TPainterCanvas::SetPen(const ChartPen& pen, bool line) {
   QPen qpen(pen.Color, std::max(pen.Width, 1), PenStyleOf(pen.Style));
   qpen.setCosmetic(pen.Width <= 1);
   if (pen.Width <= 1) {
@@ -67,29 +67,29 @@ void TPainterCanvas::SetPen(const PenSpec& pen, bool line) {
   Painter.setPen(qpen);
 }
 
-void TPainterCanvas::SetBrush(const BrushSpec& brush) {
+void TPainterCanvas::SetBrush(const ChartBrush& brush) {
   switch (brush.Style) {
-  case BrushSpec::Hollow: Painter.setBrush(Qt::NoBrush); break;
-  case BrushSpec::Hatched: Painter.setBrush(QBrush(brush.Color, HatchOf(brush.Hatch))); break;
+  case ChartBrush::Hollow: Painter.setBrush(Qt::NoBrush); break;
+  case ChartBrush::Hatched: Painter.setBrush(QBrush(brush.Color, HatchOf(brush.Hatch))); break;
   default: Painter.setBrush(QBrush(brush.Color)); break;
   }
 }
 
-void TPainterCanvas::Line(QPoint from, QPoint to, const PenSpec& pen) {
+void TPainterCanvas::Line(QPoint from, QPoint to, const ChartPen& pen) {
   if (from == to)
     return;
   SetPen(pen, true);
   Painter.drawLine(from, to);
 }
 
-void TPainterCanvas::Polyline(const std::vector<QPoint>& points, const PenSpec& pen) {
+void TPainterCanvas::Polyline(const std::vector<QPoint>& points, const ChartPen& pen) {
   if (points.size() < 2)
     return;
   SetPen(pen, true);
   Painter.drawPolyline(points.data(), static_cast<int>(points.size()));
 }
 
-void TPainterCanvas::Rectangle(int left, int top, int right, int bottom, const PenSpec& pen, const BrushSpec& brush) {
+void TPainterCanvas::Rectangle(int left, int top, int right, int bottom, const ChartPen& pen, const ChartBrush& brush) {
   const auto rect = InnerRect(left, top, right, bottom);
   if (!rect)
     return;
@@ -98,7 +98,7 @@ void TPainterCanvas::Rectangle(int left, int top, int right, int bottom, const P
   Painter.drawRect(*rect);
 }
 
-void TPainterCanvas::Ellipse(int left, int top, int right, int bottom, const PenSpec& pen, const BrushSpec& brush) {
+void TPainterCanvas::Ellipse(int left, int top, int right, int bottom, const ChartPen& pen, const ChartBrush& brush) {
   const auto rect = InnerRect(left, top, right, bottom);
   if (!rect)
     return;
@@ -107,16 +107,16 @@ void TPainterCanvas::Ellipse(int left, int top, int right, int bottom, const Pen
   Painter.drawEllipse(*rect);
 }
 
-QFont TPainterCanvas::FontOf(const FontSpec& spec) const {
+QFont TPainterCanvas::FontOf(const ChartFont& spec) const {
   // Without a face name, the generic family: the font system resolves it here, and an SVG file
   // keeps a name that every web browser knows.
   QFont font;
   switch (spec.PitchAndFamily & 0xF0) {
-  case FontSpec::Roman:
+  case ChartFont::Roman:
     font.setFamily(QStringLiteral("serif"));
     font.setStyleHint(QFont::Serif);
     break;
-  case FontSpec::Modern:
+  case ChartFont::Modern:
     font.setFamily(QStringLiteral("monospace"));
     font.setStyleHint(QFont::Monospace);
     break;
@@ -147,7 +147,7 @@ QFont TPainterCanvas::FontOf(const FontSpec& spec) const {
   return font;
 }
 
-void TPainterCanvas::Text(int x, int y, const QString& text, const FontSpec& spec, int align) {
+void TPainterCanvas::Text(int x, int y, const QString& text, const ChartFont& spec, int align) {
   const QFont font = FontOf(spec);
   const QFontMetrics metrics(font, Painter.device());
   const int width = metrics.horizontalAdvance(text);
@@ -170,7 +170,7 @@ void TPainterCanvas::Text(int x, int y, const QString& text, const FontSpec& spe
   Painter.translate(x, y);
   if (spec.Escapement != 0)
     Painter.rotate(-spec.Escapement / 10.0);
-  if (spec.BackgroundMode == FontSpec::Opaque)
+  if (spec.BackgroundMode == ChartFont::Opaque)
     Painter.fillRect(QRect(left, baseline - metrics.ascent(), width, metrics.height()), Qt::white);
   Painter.setFont(font);
   Painter.setPen(spec.Color);
@@ -178,7 +178,7 @@ void TPainterCanvas::Text(int x, int y, const QString& text, const FontSpec& spe
   Painter.restore();
 }
 
-QSize TPainterCanvas::TextExtent(const QString& text, const FontSpec& spec) {
+QSize TPainterCanvas::TextExtent(const QString& text, const ChartFont& spec) {
   const QFontMetrics metrics(FontOf(spec), Painter.device());
   return {metrics.horizontalAdvance(text), metrics.height()};
 }

@@ -16,20 +16,20 @@ public:
   explicit TPainterCanvas(QPainter& painter);
   ~TPainterCanvas() override;
 
-  void Line(QPoint from, QPoint to, const PenSpec& pen) override;
-  void Polyline(const std::vector<QPoint>& points, const PenSpec& pen) override;
-  void Rectangle(int left, int top, int right, int bottom, const PenSpec& pen, const BrushSpec& brush) override;
-  void Ellipse(int left, int top, int right, int bottom, const PenSpec& pen, const BrushSpec& brush) override;
-  void Text(int x, int y, const QString& text, const FontSpec& font, int align) override;
-  QSize TextExtent(const QString& text, const FontSpec& font) override;
+  void Line(QPoint from, QPoint to, const ChartPen& pen) override;
+  void Polyline(const std::vector<QPoint>& points, const ChartPen& pen) override;
+  void Rectangle(int left, int top, int right, int bottom, const ChartPen& pen, const ChartBrush& brush) override;
+  void Ellipse(int left, int top, int right, int bottom, const ChartPen& pen, const ChartBrush& brush) override;
+  void Text(int x, int y, const QString& text, const ChartFont& font, int align) override;
+  QSize TextExtent(const QString& text, const ChartFont& font) override;
   int LogicalDpiY() const override;
 
-  // The Qt font that a FontSpec describes, sized for this canvas.
-  QFont FontOf(const FontSpec& spec) const;
+  // The Qt font that a ChartFont describes, sized for this canvas.
+  QFont FontOf(const ChartFont& spec) const;
 
 private:
-  void SetPen(const PenSpec& pen, bool line);
-  void SetBrush(const BrushSpec& brush);
+  void SetPen(const ChartPen& pen, bool line);
+  void SetBrush(const ChartBrush& brush);
 
   QPainter& Painter;
 };

@@ -1,9 +1,9 @@
 #include "Text.h"
 
-void Text::Draw(TCanvas& canvas, const FontSpec& font) const {
-  FontSpec coloured = font;
+void Text::Draw(TCanvas& canvas, const ChartFont& font) const {
+  ChartFont coloured = font;
   coloured.Color = Color;
   canvas.Text(X, Y, String, coloured, Align);
 }
 
-QSize Text::Extent(TCanvas& canvas, const FontSpec& font) const { return canvas.TextExtent(String, font); }
+QSize Text::Extent(TCanvas& canvas, const ChartFont& font) const { return canvas.TextExtent(String, font); }

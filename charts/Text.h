@@ -14,8 +14,8 @@ public:
       : X(x), Y(y), Align(align), Color(color), String(std::move(string)) {}
 
   // Draws the text in that font, in the label's own colour.
-  void Draw(TCanvas& canvas, const FontSpec& font) const;
-  QSize Extent(TCanvas& canvas, const FontSpec& font) const;
+  void Draw(TCanvas& canvas, const ChartFont& font) const;
+  QSize Extent(TCanvas& canvas, const ChartFont& font) const;
 
   int X = 0;
   int Y = 0;

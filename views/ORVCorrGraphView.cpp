@@ -340,7 +340,7 @@ void ORVCorrGraphView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   TPainterCanvas canvas(painter);
   // Axis titles in a 10-point Arial, in whole logical units per point.
-  FontSpec title;
+  ChartFont title;
   title.FaceName = QStringLiteral("ARIAL");
   title.Height = TenthPointsToLogical(std::trunc(LogicalPerPoint(canvas)), 100);
   title.Weight = 400;

@@ -169,7 +169,7 @@ TEST(Chart2D, DrawsInLayers) {
     if (call.What == Kind::Rectangle)
       layer = call.Brush.Color == TNamedColor::LtGreen() ? 'D' : 'F';
     else if (call.What == Kind::Line)
-      layer = call.Pen.Style == PenSpec::Dot ? 'G' : 'A';
+      layer = call.Pen.Style == ChartPen::Dot ? 'G' : 'A';
     else if (call.What == Kind::Text)
       layer = call.String == chart.XTitle || call.String == chart.YTitle ? 'T' : 'L';
     if (layers.empty() || layers.back() != layer)

@@ -57,9 +57,9 @@ TEST(TPainterCanvas, KeepsTheOldEdges) {
   {
     QPainter painter(&image);
     TPainterCanvas canvas(painter);
-    canvas.Rectangle(20, 20, 10, 10, PenSpec{}, BrushSpec{.Color = TNamedColor::LtRed()});  // corners swapped
-    canvas.Line({2, 30}, {8, 30}, PenSpec{});
-    canvas.Line({30, 2}, {30, 8}, PenSpec{});
+    canvas.Rectangle(20, 20, 10, 10, ChartPen{}, ChartBrush{.Color = TNamedColor::LtRed()});  // corners swapped
+    canvas.Line({2, 30}, {8, 30}, ChartPen{});
+    canvas.Line({30, 2}, {30, 8}, ChartPen{});
   }
   // The rectangle covers 10 to 19: border black, inside filled, 20 untouched.
   EXPECT_TRUE(IsBlack(image, 10, 10));
@@ -83,13 +83,13 @@ TEST(TPainterCanvas, FontsFollowTheOldHeightsAndTurn) {
     QPainter painter(&image);
     TPainterCanvas canvas(painter);
     EXPECT_EQ(canvas.LogicalDpiY(), 96);
-    EXPECT_EQ(canvas.FontOf(FontSpec{.Height = -13}).pixelSize(), 13);
-    EXPECT_NEAR(canvas.TextExtent(QStringLiteral("Xg"), FontSpec{.Height = 20}).height(), 20, 1);
-    EXPECT_EQ(canvas.FontOf(FontSpec{.Height = 0}).pixelSize(), 13);  // 10 points at 96 dpi
+    EXPECT_EQ(canvas.FontOf(ChartFont{.Height = -13}).pixelSize(), 13);
+    EXPECT_NEAR(canvas.TextExtent(QStringLiteral("Xg"), ChartFont{.Height = 20}).height(), 20, 1);
+    EXPECT_EQ(canvas.FontOf(ChartFont{.Height = 0}).pixelSize(), 13);  // 10 points at 96 dpi
 
     // A text turned by 900 tenths of a degree runs upwards from its anchor.
-    extent = canvas.TextExtent(QStringLiteral("MMMM"), FontSpec{.Height = -16});
-    canvas.Text(100, 150, QStringLiteral("MMMM"), FontSpec{.Height = -16, .Escapement = 900},
+    extent = canvas.TextExtent(QStringLiteral("MMMM"), ChartFont{.Height = -16});
+    canvas.Text(100, 150, QStringLiteral("MMMM"), ChartFont{.Height = -16, .Escapement = 900},
                 TCanvas::Bottom | TCanvas::Left);
   }
   QRect inked;

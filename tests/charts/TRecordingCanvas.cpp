@@ -6,7 +6,7 @@
 
 namespace {
 
-int FontHeight(const FontSpec& font) { return font.Height == 0 ? 10 : std::abs(font.Height); }
+int FontHeight(const ChartFont& font) { return font.Height == 0 ? 10 : std::abs(font.Height); }
 
 }  // namespace
 
@@ -26,27 +26,27 @@ std::string TRecordingCanvas::Call::Describe() const {
   return text.str();
 }
 
-void TRecordingCanvas::Line(QPoint from, QPoint to, const PenSpec& pen) {
+void TRecordingCanvas::Line(QPoint from, QPoint to, const ChartPen& pen) {
   Recorded.push_back({.What = Call::Kind::Line, .Points = {from, to}, .Pen = pen});
 }
 
-void TRecordingCanvas::Polyline(const std::vector<QPoint>& points, const PenSpec& pen) {
+void TRecordingCanvas::Polyline(const std::vector<QPoint>& points, const ChartPen& pen) {
   Recorded.push_back({.What = Call::Kind::Polyline, .Points = points, .Pen = pen});
 }
 
-void TRecordingCanvas::Rectangle(int left, int top, int right, int bottom, const PenSpec& pen, const BrushSpec& brush) {
+void TRecordingCanvas::Rectangle(int left, int top, int right, int bottom, const ChartPen& pen, const ChartBrush& brush) {
   Recorded.push_back({.What = Call::Kind::Rectangle, .Points = {{left, top}, {right, bottom}}, .Pen = pen, .Brush = brush});
 }
 
-void TRecordingCanvas::Ellipse(int left, int top, int right, int bottom, const PenSpec& pen, const BrushSpec& brush) {
+void TRecordingCanvas::Ellipse(int left, int top, int right, int bottom, const ChartPen& pen, const ChartBrush& brush) {
   Recorded.push_back({.What = Call::Kind::Ellipse, .Points = {{left, top}, {right, bottom}}, .Pen = pen, .Brush = brush});
 }
 
-void TRecordingCanvas::Text(int x, int y, const QString& text, const FontSpec& font, int align) {
+void TRecordingCanvas::Text(int x, int y, const QString& text, const ChartFont& font, int align) {
   Recorded.push_back({.What = Call::Kind::Text, .Points = {{x, y}}, .Font = font, .String = text, .Align = align});
 }
 
-QSize TRecordingCanvas::TextExtent(const QString& text, const FontSpec& font) {
+QSize TRecordingCanvas::TextExtent(const QString& text, const ChartFont& font) {
   const int height = FontHeight(font);
   return {static_cast<int>(text.size()) * std::max(1, height / 2), height};
 }

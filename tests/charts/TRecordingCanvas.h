@@ -18,9 +18,9 @@ public:
     // Line: from, to. Polyline: every point. Rectangle, ellipse: (left, top), (right, bottom) as
     // given. Text: the anchor.
     std::vector<QPoint> Points{};
-    PenSpec Pen{};
-    BrushSpec Brush{};
-    FontSpec Font{};
+    ChartPen Pen{};
+    ChartBrush Brush{};
+    ChartFont Font{};
     QString String{};
     int Align = 0;
 
@@ -30,12 +30,12 @@ public:
 
   explicit TRecordingCanvas(int dpi = 96) : Dpi(dpi) {}
 
-  void Line(QPoint from, QPoint to, const PenSpec& pen) override;
-  void Polyline(const std::vector<QPoint>& points, const PenSpec& pen) override;
-  void Rectangle(int left, int top, int right, int bottom, const PenSpec& pen, const BrushSpec& brush) override;
-  void Ellipse(int left, int top, int right, int bottom, const PenSpec& pen, const BrushSpec& brush) override;
-  void Text(int x, int y, const QString& text, const FontSpec& font, int align) override;
-  QSize TextExtent(const QString& text, const FontSpec& font) override;
+  void Line(QPoint from, QPoint to, const ChartPen& pen) override;
+  void Polyline(const std::vector<QPoint>& points, const ChartPen& pen) override;
+  void Rectangle(int left, int top, int right, int bottom, const ChartPen& pen, const ChartBrush& brush) override;
+  void Ellipse(int left, int top, int right, int bottom, const ChartPen& pen, const ChartBrush& brush) override;
+  void Text(int x, int y, const QString& text, const ChartFont& font, int align) override;
+  QSize TextExtent(const QString& text, const ChartFont& font) override;
   int LogicalDpiY() const override { return Dpi; }
 
   const std::vector<Call>& Calls() const { return Recorded; }

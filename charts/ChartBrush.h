@@ -4,7 +4,7 @@
 
 #include "TNamedColor.h"
 
-struct BrushSpec {
+struct ChartBrush {
   enum : int { Solid = 0, Hollow = 1, Hatched = 2 };
   enum : int { Horizontal = 0, Vertical = 1, ForwardDiagonal = 2, BackwardDiagonal = 3, Cross = 4, DiagonalCross = 5 };
 

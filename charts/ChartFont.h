@@ -11,7 +11,7 @@
 #include "TNamedColor.h"
 #include <QString>
 
-struct FontSpec {
+struct ChartFont {
   enum : int { Transparent = 1, Opaque = 2 };
   enum : int { Roman = 0x10, Swiss = 0x20, Modern = 0x30, VariablePitch = 0x02 };
 

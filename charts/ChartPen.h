@@ -4,7 +4,7 @@
 
 #include "TNamedColor.h"
 
-struct PenSpec {
+struct ChartPen {
   enum : int { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4, Null = 5 };
 
   int Style = Solid;
