@@ -1,4 +1,5 @@
 // orvex-cli: the interactive program's method from the command line, for scripts and batch work.
+#include "BatchMemory.h"
 #include "CliFailure.h"
 #include "Command.h"
 #include "CommandLine.h"
@@ -82,6 +83,7 @@ int runCommand(const Command& command, std::span<const std::string> words)
 
 int main(int argc, char** argv)
 {
+    BatchMemory::Prepare();
     const std::vector<std::string> words(argv + 1, argv + argc);
     if (words.empty()) {
         printOverview(stderr);

@@ -57,14 +57,28 @@ LANE_INLINE bool any(VM mask)
 LANE_INLINE void lookup(VU j, VD& head, VD& tail)
 {
     const VU at = j + j;
-    // The masked gathers, with every lane on, because the plain ones start from an undefined register.
+    // A load of a head and its tail per lane beats two gathers, which take a third of a kernel's time.
 #if defined(__AVX512F__)
     const __m512i index = __builtin_bit_cast(__m512i, at);
-    const __m512d none = _mm512_setzero_pd();
-    head = __builtin_bit_cast(VD, _mm512_mask_i64gather_pd(none, 0xFF, index, KernelExp::Table, 8));
-    tail = __builtin_bit_cast(VD, _mm512_mask_i64gather_pd(none, 0xFF, index, KernelExp::Table + 1, 8));
+    const auto entry = [](__m128i quarter, int half) {
+        return _mm_loadu_pd(KernelExp::Table + (half ? _mm_extract_epi64(quarter, 1) : _mm_cvtsi128_si64(quarter)));
+    };
+    // Lanes 0 to 3, then 4 to 7, as head, tail, head, tail, ...
+    const auto entries = [&](__m128i low, __m128i high) {
+        __m512d v = _mm512_zextpd128_pd512(entry(low, 0));
+        v = _mm512_castps_pd(_mm512_insertf32x4(_mm512_castpd_ps(v), _mm_castpd_ps(entry(low, 1)), 1));
+        v = _mm512_castps_pd(_mm512_insertf32x4(_mm512_castpd_ps(v), _mm_castpd_ps(entry(high, 0)), 2));
+        return _mm512_castps_pd(_mm512_insertf32x4(_mm512_castpd_ps(v), _mm_castpd_ps(entry(high, 1)), 3));
+    };
+    // The zero-masked extracts, with every element on, because the plain ones start from an undefined
+    // register.
+    const __m512d first = entries(_mm512_maskz_extracti32x4_epi32(0xF, index, 0),
+                                  _mm512_maskz_extracti32x4_epi32(0xF, index, 1));
+    const __m512d second = entries(_mm512_maskz_extracti32x4_epi32(0xF, index, 2),
+                                   _mm512_maskz_extracti32x4_epi32(0xF, index, 3));
+    head = __builtin_bit_cast(VD, _mm512_permutex2var_pd(first, _mm512_setr_epi64(0, 2, 4, 6, 8, 10, 12, 14), second));
+    tail = __builtin_bit_cast(VD, _mm512_permutex2var_pd(first, _mm512_setr_epi64(1, 3, 5, 7, 9, 11, 13, 15), second));
 #elif defined(__AVX2__)
-    // Four loads of a head and its tail beat two gathers.
     const __m256i index = __builtin_bit_cast(__m256i, at);
     const __m128i low = _mm256_castsi256_si128(index);
     const __m128i high = _mm256_extracti128_si256(index, 1);
@@ -97,6 +111,17 @@ LANE_INLINE VD fusedMultiplyAdd(VD a, VD b, VD c)
 }
 #endif
 
+// sum + difference², where the difference is a float's value. Its square has at most 48 significant
+// bits and is exact in a double, so the fused multiply-add rounds as the product and the sum do.
+LANE_INLINE VD addSquare(VD sum, VD difference)
+{
+#if defined(__FMA__)
+    return fusedMultiplyAdd(difference, difference, sum);
+#else
+    return sum + difference * difference;
+#endif
+}
+
 // The dividers are slow: a division per model vector and lane would cost a third of a kernel's time. With
 // fused multiply-adds, a / b follows from `inverse`, 1 / b rounded once per group, and is still the
 // correctly rounded quotient that the division gives (Markstein's theorem): the product q = a * inverse
@@ -121,6 +146,20 @@ LANE_INLINE bool divisorsFit(VD b, VM ignored, int minus, int plus)
     return !any(~(fit | ignored));
 }
 
+// The weights y of the lanes that the short path does not serve: 0 where exp(x) underflows, the scalar
+// routine's where it needs its careful path. Out of line, so that the call it makes does not keep the
+// weight loop's values out of registers.
+__attribute__((noinline, cold)) VD slowLanes(VD y, VD x, VM fast, VD d, VD width)
+{
+    const VM zero = x < KernelExp::ZeroBelow;
+    y = zero ? VD{} : y;
+    const VM careful = ~(fast | zero);
+    for (int l = 0; l < Lanes; ++l)
+        if (careful[l])
+            y[l] = KernelExp::exp(-d[l] / width[l]);
+    return y;
+}
+
 // The weights exp(-d / width) of every lane, as KernelExp::exp gives them, `inverse` being 1 / width. A
 // distance is 0 or at least 2^-298 (the square of the smallest float), and below 2^300 unless it is
 // infinite, so with `exact` (widths between 2^-600 and 2^600) the quotients come from `quotient`. The
@@ -132,15 +171,8 @@ LANE_INLINE VD weight(VD d, VD width, VD inverse, bool exact)
     VD y = KernelExp::shortPath<VD, VU>(x, [](VU j, VD& head, VD& tail) { lookup(j, head, tail); });
     const VD magnitude = __builtin_bit_cast(VD, __builtin_bit_cast(VU, x) & ~(VU{} + (1ull << 63)));
     const VM fast = magnitude < KernelExp::FastLimit;  // false for NaN
-    if (any(~fast)) {
-        const VM zero = x < KernelExp::ZeroBelow;
-        y = zero ? VD{} : y;
-        const VM careful = ~(fast | zero);
-        if (any(careful))
-            for (int l = 0; l < Lanes; ++l)
-                if (careful[l])
-                    y[l] = KernelExp::exp(-d[l] / width[l]);
-    }
+    if (any(~fast))
+        y = slowLanes(y, x, fast, d, width);
     return y;
 }
 
@@ -225,10 +257,13 @@ LANE_INLINE void distancesWith(const LaneModel& model, const LaneGroup& group, E
         const float* const row = input + static_cast<long>(i) * inputs;
         VD sum = VD{};
         for (int j = 0; j < inputs; ++j) {
-            VD term = widen(row[j] - load<VF>(caseInputs + j * Lanes));
-            if (AnyDiscrete && discrete[j])
-                term = term != 0 ? VD{} + discreteDistance : VD{};
-            sum = sum + term * term;
+            const VD difference = widen(row[j] - load<VF>(caseInputs + j * Lanes));
+            if (AnyDiscrete && discrete[j]) {
+                const VD term = difference != 0 ? VD{} + discreteDistance : VD{};
+                sum = sum + term * term;
+            } else {
+                sum = addSquare(sum, difference);
+            }
         }
         each(i, sum);
     }
