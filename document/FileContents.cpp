@@ -1,20 +1,57 @@
 #include "FileContents.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool isRegularFile(const struct stat& status) { return S_ISREG(status.st_mode); }
+
+// The descriptor closed on every way out.
+class OpenFile {
+public:
+    explicit OpenFile(const std::string& path) : Descriptor(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
+    ~OpenFile()
+    {
+        if (Descriptor >= 0)
+            ::close(Descriptor);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+
+    int Descriptor;
+};
+
+}  // namespace
 
 std::optional<std::string> FileContents::Load(const std::string& path)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    // The kind is checked before the open, which may have effects of its own on a device, and again on
+    // the open file, which may have been replaced in between. Opening does not block, so a FIFO put
+    // there meanwhile is refused instead of waited on.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !isRegularFile(status))
         return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open())
+    const OpenFile file(path);
+    if (file.Descriptor < 0 || ::fstat(file.Descriptor, &status) != 0 || !isRegularFile(status))
         return std::nullopt;
-    // A read error part way through ends the copy early; the readers then find the file cut short
-    // and report it as damaged.
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return std::move(bytes).str();
+
+    // One read of the size the file has, and more while it grows. A read error part way through ends
+    // the copy early; the readers then find the file cut short and report it as damaged.
+    std::string bytes(static_cast<std::size_t>(status.st_size) + 1, '\0');
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size())
+            bytes.resize(2 * bytes.size());
+        const ssize_t count = ::read(file.Descriptor, bytes.data() + filled, bytes.size() - filled);
+        if (count > 0)
+            filled += static_cast<std::size_t>(count);
+        else if (count == 0 || errno != EINTR)
+            break;
+    }
+    bytes.resize(filled);
+    return bytes;
 }
