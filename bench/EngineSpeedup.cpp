@@ -4,7 +4,7 @@
 //
 //   build/bench/engine_speedup [--threads N] [--kernels x86-64|AVX2|AVX-512] [--repeat R] [--quick]
 //
-// --threads and --kernels default to every core and the widest kernels the processor runs. --quick
+// --threads and --kernels default to every core and the kernels the engine prefers. --quick
 // leaves out the error distribution of 32000 vectors, whose reference takes minutes.
 #include "engine/EcaModel.h"
 #include "engine/EngineResult.h"
@@ -103,7 +103,7 @@ void row(const char* what, Time reference, Time fast)
 int main(int argc, char** argv)
 {
     int threads = 0;
-    const LaneKernels* kernels = &LaneKernels::widest();
+    const LaneKernels* kernels = &LaneKernels::preferred();
     int repeat = 3;
     bool quick = false;
     for (int i = 1; i < argc; ++i) {
@@ -111,14 +111,11 @@ int main(int argc, char** argv)
             threads = std::atoi(argv[++i]);
         } else if (!std::strcmp(argv[i], "--kernels") && i + 1 < argc) {
             const char* name = argv[++i];
-            const auto available = LaneKernels::available();
-            const auto found = std::find_if(available.begin(), available.end(),
-                                            [&](const LaneKernels* k) { return !std::strcmp(k->name, name); });
-            if (found == available.end()) {
+            kernels = LaneKernels::named(name);
+            if (!kernels) {
                 std::fprintf(stderr, "engine_speedup: this processor has no %s kernels\n", name);
                 return 1;
             }
-            kernels = *found;
         }
         else if (!std::strcmp(argv[i], "--repeat") && i + 1 < argc)
             repeat = std::max(std::atoi(argv[++i]), 1);

@@ -1,5 +1,8 @@
 #include "LaneKernels.h"
 
+#include <cstdlib>
+#include <cstring>
+
 // One table for each compilation of LaneKernelsIsa.cpp.
 extern const LaneKernels laneKernelsGeneric;
 #if ORVEX_WIDE_LANES
@@ -23,8 +26,20 @@ std::vector<const LaneKernels*> LaneKernels::available()
     return kernels;
 }
 
-const LaneKernels& LaneKernels::widest()
+const LaneKernels* LaneKernels::named(const char* name)
 {
-    static const LaneKernels* const kernels = available().front();
+    for (const LaneKernels* kernels : available())
+        if (!std::strcmp(kernels->name, name))
+            return kernels;
+    return nullptr;
+}
+
+const LaneKernels& LaneKernels::preferred()
+{
+    static const LaneKernels* const kernels = [] {
+        const char* name = std::getenv("ORVEX_KERNELS");
+        const LaneKernels* chosen = name ? named(name) : nullptr;
+        return chosen ? chosen : available().front();
+    }();
     return *kernels;
 }

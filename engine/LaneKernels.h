@@ -4,7 +4,7 @@
 
 // The vector kernels of the fast engine: a group of cases, one per lane, predicted from every usable
 // model vector. The kernels exist once for each instruction set (plain x86-64, AVX2, AVX-512); the
-// program picks the widest the processor runs. A lane does exactly what the sequential engine does for
+// engine picks the widest the processor runs. A lane does exactly what the sequential engine does for
 // one row, in the same order and with the same roundings, so the results do not depend on the width.
 //
 // Plain structs and function pointers only: the kernels are compiled for one instruction set each, and
@@ -59,5 +59,9 @@ struct LaneKernels {
 
     // The kernels this processor runs, the widest first.
     static std::vector<const LaneKernels*> available();
-    static const LaneKernels& widest();
+    // The available kernels of that name ("x86-64", "AVX2", "AVX-512"); null if there are none.
+    static const LaneKernels* named(const char* name);
+    // The kernels the engine runs: the widest, unless the environment variable ORVEX_KERNELS names
+    // others that the processor runs (to compare instruction sets; the results are the same).
+    static const LaneKernels& preferred();
 };

@@ -60,15 +60,13 @@ LANE_INLINE void lookup(VU j, VD& head, VD& tail)
     // A load of a head and its tail per lane beats two gathers, which take a third of a kernel's time.
 #if defined(__AVX512F__)
     const __m512i index = __builtin_bit_cast(__m512i, at);
-    const auto entry = [](__m128i quarter, int half) {
-        return _mm_loadu_pd(KernelExp::Table + (half ? _mm_extract_epi64(quarter, 1) : _mm_cvtsi128_si64(quarter)));
-    };
+    const auto entry = [](long long i) { return _mm_castpd_ps(_mm_loadu_pd(KernelExp::Table + i)); };
     // Lanes 0 to 3, then 4 to 7, as head, tail, head, tail, ...
     const auto entries = [&](__m128i low, __m128i high) {
-        __m512d v = _mm512_zextpd128_pd512(entry(low, 0));
-        v = _mm512_castps_pd(_mm512_insertf32x4(_mm512_castpd_ps(v), _mm_castpd_ps(entry(low, 1)), 1));
-        v = _mm512_castps_pd(_mm512_insertf32x4(_mm512_castpd_ps(v), _mm_castpd_ps(entry(high, 0)), 2));
-        return _mm512_castps_pd(_mm512_insertf32x4(_mm512_castpd_ps(v), _mm_castpd_ps(entry(high, 1)), 3));
+        __m512 v = _mm512_zextps128_ps512(entry(_mm_cvtsi128_si64(low)));
+        v = _mm512_insertf32x4(v, entry(_mm_extract_epi64(low, 1)), 1);
+        v = _mm512_insertf32x4(v, entry(_mm_cvtsi128_si64(high)), 2);
+        return _mm512_castps_pd(_mm512_insertf32x4(v, entry(_mm_extract_epi64(high, 1)), 3));
     };
     // The zero-masked extracts, with every element on, because the plain ones start from an undefined
     // register.

@@ -38,7 +38,7 @@ void ParallelKernel::setDefaultThreads(int threads)
 }
 
 ParallelKernel::ParallelKernel(const KernelPlan& plan, int tasks, ParallelOptions options)
-    : kernels_(options.kernels ? options.kernels : &LaneKernels::widest()),
+    : kernels_(options.kernels ? options.kernels : &LaneKernels::preferred()),
       threads_(std::clamp((tasks + kernels_->lanes - 1) / kernels_->lanes, 1,
                           options.threads > 0 ? options.threads : defaultThreads()))
 {

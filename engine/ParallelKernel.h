@@ -7,7 +7,7 @@
 #include <vector>
 
 // How the fast engine runs: on how many threads (0: the process's default, normally every core) and
-// with which vector kernels (none: the widest the processor runs).
+// with which vector kernels (none: LaneKernels::preferred()).
 struct ParallelOptions {
     int threads = 0;
     const LaneKernels* kernels = nullptr;
