@@ -38,18 +38,18 @@ LANE_INLINE void store(T* to, V v)
     __builtin_memcpy(to, &v, sizeof v);
 }
 
-LANE_INLINE bool any(VM mask)
+LANE_INLINE bool all(VM mask)
 {
 #if defined(__AVX512F__)
     const __m512i bits = __builtin_bit_cast(__m512i, mask);
-    return _mm512_test_epi64_mask(bits, bits) != 0;
+    return _mm512_test_epi64_mask(bits, bits) == 0xFF;
 #elif defined(__AVX2__)
-    return _mm256_movemask_pd(__builtin_bit_cast(__m256d, mask)) != 0;
+    return _mm256_movemask_pd(__builtin_bit_cast(__m256d, mask)) == 0xF;
 #else
     for (int l = 0; l < Lanes; ++l)
-        if (mask[l])
-            return true;
-    return false;
+        if (!mask[l])
+            return false;
+    return true;
 #endif
 }
 
@@ -141,7 +141,7 @@ LANE_INLINE VD quotient(VD a, VD b, VD inverse)
 LANE_INLINE bool divisorsFit(VD b, VM ignored, int minus, int plus)
 {
     const VM fit = (b >= __builtin_ldexp(1.0, -minus)) & (b <= __builtin_ldexp(1.0, plus));
-    return !any(~(fit | ignored));
+    return all(fit | ignored);
 }
 
 // The weights y of the lanes that the short path does not serve: 0 where exp(x) underflows, the scalar
@@ -169,7 +169,7 @@ LANE_INLINE VD weight(VD d, VD width, VD inverse, bool exact)
     VD y = KernelExp::shortPath<VD, VU>(x, [](VU j, VD& head, VD& tail) { lookup(j, head, tail); });
     const VD magnitude = __builtin_bit_cast(VD, __builtin_bit_cast(VU, x) & ~(VU{} + (1ull << 63)));
     const VM fast = magnitude < KernelExp::FastLimit;  // false for NaN
-    if (any(~fast))
+    if (!all(fast))
         y = slowLanes(y, x, fast, d, width);
     return y;
 }
@@ -218,7 +218,7 @@ LANE_INLINE VF ratio(VD w, VD inverse, VD denominator, bool exact)
     const VM bits = __builtin_bit_cast(VM, w * inverse);
     const VF below = narrow(__builtin_bit_cast(VD, bits < 3 ? VM{} : bits - 3));
     const VF above = narrow(__builtin_bit_cast(VD, bits + 3));
-    if (any(~__builtin_convertvector(below == above, VM)))
+    if (!all(__builtin_convertvector(below == above, VM)))
         return narrow(w / denominator);
     return below;
 #endif
@@ -355,7 +355,7 @@ Weights weighWith(const LaneModel& model, const LaneGroup& group)
         }
     }
     const VM widthZero = width == 0;
-    if (!any(~widthZero))
+    if (all(widthZero))
         return {total, others, widthZero};
     // Lanes without a width have no results: 1 keeps them off the slow paths.
     width = widthZero ? VD{} + 1 : width;
@@ -491,7 +491,7 @@ void predict(const LaneModel& model, const LaneGroup& group)
 {
     const Weights weights = weigh<false>(model, group);
     setCodes(group, weights, false);
-    if (!any(~weights.widthZero))
+    if (all(weights.widthZero))
         return;
     if (model.filtrationErrors)
         byChunks(model.outputs, [&]<int K>(int first) { predictOutputs<K, true>(model, group, weights.total, first); });
@@ -503,7 +503,7 @@ void errorRows(const LaneModel& model, const LaneGroup& group)
 {
     const Weights weights = weigh<true>(model, group);
     setCodes(group, weights, true);
-    if (!any(~weights.widthZero))
+    if (all(weights.widthZero))
         return;
     if (group.withFiltration)
         byChunks(model.outputs, [&]<int K>(int first) { errorOutputs<K, true>(model, group, weights, first); });
