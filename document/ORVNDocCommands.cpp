@@ -3,6 +3,7 @@
 #include "ORVNDoc.h"
 
 #include "DocumentTexts.h"
+#include "SavedValues.h"
 
 #include "engine/EngineResult.h"
 #include "engine/MissingValue.h"
@@ -13,6 +14,7 @@
 #include <bit>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 using namespace DocumentTexts;
@@ -185,21 +187,18 @@ int ORVNDoc::LockModel()
     // While the model is locked nothing changes its values, so the values it had can come back
     // exactly: kept are only those that the formula would not give back bit for bit.
     KeptValues.clear();
-    const int rows = TheModel->vectorCount();
-    std::vector<ModelVector> before;
-    before.reserve(static_cast<std::size_t>(rows));
-    for (int r = 0; r < rows; ++r)
-        before.push_back(TheModel->vector(r));
+    const SavedValues before(TheModel->vectors());
     const int result = TheModel->normalizeAndLock();
     if (result != 0)
         return result;
-    for (int r = 0; r < rows; ++r) {
-        ModelVector roundTrip = TheModel->vector(r);
+    ModelVector roundTrip;
+    for (std::size_t r = 0; r < before.RowCount(); ++r) {
+        roundTrip = TheModel->vector(static_cast<int>(r));
         TheModel->denormalizeVector(roundTrip);
-        const ModelVector& original = before[static_cast<std::size_t>(r)];
-        for (int c = 0; c < original.length(); ++c)
-            if (std::bit_cast<std::uint32_t>(roundTrip[c]) != std::bit_cast<std::uint32_t>(original[c]))
-                KeptValues.push_back({r, c, original[c]});
+        const std::span<const float> original = before.Row(r);
+        for (std::size_t c = 0; c < original.size(); ++c)
+            if (std::bit_cast<std::uint32_t>(roundTrip[static_cast<int>(c)]) != std::bit_cast<std::uint32_t>(original[c]))
+                KeptValues.push_back({static_cast<int>(r), static_cast<int>(c), original[c]});
     }
     return 0;
 }
@@ -284,22 +283,20 @@ int ORVNDoc::Predict(const TView* view, NNPredictBase* set)
         Undos.clear();  // the outputs of every row change
     // The engine works in normalized units, and the formula there and back can move a typed value
     // by a rounding at every prediction: all but the predicted outputs come back as they were.
-    std::vector<std::vector<float>> typed;
-    typed.reserve(static_cast<std::size_t>(target.rowCount()));
-    for (const PredictVector* row : target.vectors())
-        typed.emplace_back(row->values().begin(), row->values().end());
+    const SavedValues typed(target.vectors());
     ShowProgress(Prediction, false);
     target.normalizeAll();
     const int result = target.runPrediction(0);
     target.denormalizeAll();
     HideProgress();
     const std::vector<int> outputs = TheModel->indexList(Parameter::Output);
-    for (std::size_t r = 0; r < typed.size(); ++r) {
+    for (std::size_t r = 0; r < typed.RowCount(); ++r) {
         PredictVector& row = target.row(static_cast<int>(r));
-        const int length = std::min(row.length(), static_cast<int>(typed[r].size()));
+        const std::span<const float> values = typed.Row(r);
+        const int length = std::min(row.length(), static_cast<int>(values.size()));
         for (int c = 0; c < length; ++c)
             if (std::find(outputs.begin(), outputs.end(), c) == outputs.end())
-                row[c] = typed[r][static_cast<std::size_t>(c)];
+                row[c] = values[static_cast<std::size_t>(c)];
     }
     if (result == EngineResult::NotAvailable)
         Warning(view, PredictionNotAvailable, TMsgIcon::Stop);
