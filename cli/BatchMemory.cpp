@@ -17,6 +17,10 @@ constexpr std::size_t HeapStep = 64 * MiB;
 // Blocks up to the largest threshold the C library takes come from the heap.
 constexpr int MapThreshold = 32 * MiB;
 
+// The heap below the first 2 MiB boundary, held for the whole run (and held here, where leak
+// checkers see it in use).
+void* stretchBelowLargePages = nullptr;
+
 std::uintptr_t address(void* pointer) { return reinterpret_cast<std::uintptr_t>(pointer); }
 
 }  // namespace
@@ -42,11 +46,6 @@ void BatchMemory::Prepare()
     // instead of being faulted in 4 KiB at a time.
     const std::uintptr_t first = (blockStart + HugePage - 1) / HugePage * HugePage;
     const std::uintptr_t last = breakAfter / HugePage * HugePage;
-    if (first >= last) {
-        std::free(block);
-        return;
-    }
-    static void* const belowFirst = std::realloc(block, std::max<std::size_t>(first - blockStart, 1));
-    (void)belowFirst;
+    stretchBelowLargePages = std::realloc(block, std::max<std::size_t>(first - blockStart, 1));
     madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
