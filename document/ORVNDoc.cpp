@@ -155,8 +155,8 @@ void ORVNDoc::MarkSaved()
 
 bool ORVNDoc::IsDirty() const
 {
-    // The flag stands for what neither the history nor the settings show: a failed save, a copy that
-    // has never been saved.
+    // The flag stands for what neither the history nor the settings show: a copy of a damaged file,
+    // which has never been saved.
     return TFileDocument::IsDirty() || Undos.state() != SavedState || !(CurrentSettings() == SavedSettings);
 }
 
@@ -167,11 +167,10 @@ bool ORVNDoc::Commit(bool force)
     const int kind = GetFileKind();
     if (kind == NoKind)
         return false;
-    if (!WriteFile(GetDocPath(), kind)) {
-        // The data did not reach the disk: the document still holds changes of its own.
-        SetDirty(true);
+    // A write that fails leaves the file as it was, so the document has changed from it exactly as
+    // much as before.
+    if (!WriteFile(GetDocPath(), kind))
         return false;
-    }
     MarkSaved();
     return true;
 }

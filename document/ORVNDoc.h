@@ -95,8 +95,8 @@ public:
     // for a name instead of writing over the file unasked.
     bool Open(const std::string& path) override;
     // Saves to the document path in the kind of the template when dirty or `force`. A failed write
-    // is reported ("ERROR"), leaves any previous file as it was and the document dirty, and answers
-    // false; so does a document without a template.
+    // is reported ("ERROR"), leaves any previous file and the document's changed state as they were,
+    // and answers false; so does a document without a template.
     bool Commit(bool force) override;
     // Writes the document to `path` in `kind` (ModelFileKind or CsvKind) without touching path,
     // template or dirty flag; a CSV save of a locked model denormalizes it first. A failed write is

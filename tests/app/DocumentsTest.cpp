@@ -346,6 +346,24 @@ private slots:
     Services->VerifyDone();
   }
 
+  // Close All closes every window; each changed document asks once, when its last window goes.
+  void closeAllAsksOnceAboutEachChangedDocument() {
+    Start();
+    for (const char* name : {"a.csv", "b.csv", "c.csv"})
+      QVERIFY(Application->DocManager().OpenPath(Write(QString::fromLatin1(name), XorCsv()).toStdString()));
+    ORVNDoc& changed = *Document(1);
+    QCOMPARE(changed.Normalize(nullptr), 0);
+    Application->ShowChartView(Frame().ActiveView(), changed);  // a second window on it
+    QCOMPARE(Frame().ClientArea()->subWindowList().size(), 4);
+    Services->ExpectMessage({.Text = "The last view was closed!\nDo you want to save the document?",
+                             .Caption = "WARNING",
+                             .Answer = TMsgAnswer::No,
+                             .Buttons = TMsgButtons::YesNoCancel});
+    QVERIFY(Frame().RouteCommand(TMDIFrame::CmCloseAll));
+    QTRY_VERIFY(Documents().empty());
+    Services->VerifyDone();
+  }
+
   // Regression: a file whose predictions did not read opened without a word, and Save wrote it again
   // without them. Now it opens as an untitled copy, and Save asks for a name.
   void damagedPredictionsOpenAsAnUntitledCopy() {

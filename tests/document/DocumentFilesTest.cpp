@@ -470,6 +470,14 @@ TEST_F(DocumentFilesTest, FailedSaveKeepsTheOldFileAndTheDocumentDirty)
     EXPECT_TRUE(document.Commit(false));
     EXPECT_FALSE(document.IsDirty());
     EXPECT_EQ(static_cast<unsigned char>(ReadFile(path)[0]), 254);
+
+    // A failed write changes no file, so an unchanged document stays unchanged: nothing to ask about.
+    document.SetDocPath(gone);
+    Services.ExpectMessage({.Text = "The file could not be written:\n" + gone +
+                                    "\n\nThe data were not saved; a previous version of the file is unchanged.",
+                            .Caption = "ERROR"});
+    EXPECT_FALSE(document.Commit(true));
+    EXPECT_FALSE(document.IsDirty());
 }
 
 TEST_F(DocumentFilesTest, FailedPredictionFileSaveIsReported)
