@@ -458,10 +458,12 @@ TEST_F(DocumentFilesTest, FailedSaveKeepsTheOldFileAndTheDocumentDirty)
 
     // The folder has gone: nothing can be written at all.
     const std::string gone = PathOf("gone/model.orv");
+    const ScriptedUserServices::ExpectedMessage goneFailure{
+        .Text = "The file could not be written:\n" + gone +
+                "\n\nThe data were not saved; a previous version of the file is unchanged.",
+        .Caption = "ERROR"};
     document.SetDocPath(gone);
-    Services.ExpectMessage({.Text = "The file could not be written:\n" + gone +
-                                    "\n\nThe data were not saved; a previous version of the file is unchanged.",
-                            .Caption = "ERROR"});
+    Services.ExpectMessage(goneFailure);
     EXPECT_FALSE(document.Commit(true));
     EXPECT_TRUE(document.IsDirty());
 
@@ -473,9 +475,7 @@ TEST_F(DocumentFilesTest, FailedSaveKeepsTheOldFileAndTheDocumentDirty)
 
     // A failed write changes no file, so an unchanged document stays unchanged: nothing to ask about.
     document.SetDocPath(gone);
-    Services.ExpectMessage({.Text = "The file could not be written:\n" + gone +
-                                    "\n\nThe data were not saved; a previous version of the file is unchanged.",
-                            .Caption = "ERROR"});
+    Services.ExpectMessage(goneFailure);
     EXPECT_FALSE(document.Commit(true));
     EXPECT_FALSE(document.IsDirty());
 }
