@@ -6,6 +6,7 @@
 
 #include "TCNumber.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -364,6 +365,7 @@ bool CsvReader::readPredictionSet(NNPredictBase& set)
     set.clearAll();
     while (linesLeft() > 0 && isBlankLine(lines_[next_]))
         ++next_;
+    failedLine_ = next_ + 1;
     if (linesLeft() == 0)
         return false;
     const std::string_view header = lines_[next_++];
@@ -371,15 +373,19 @@ bool CsvReader::readPredictionSet(NNPredictBase& set)
     int count = 0;
     int variables = 0;
     if (!scanInt(header, pos, count) || !expectComma(header, pos) || !scanInt(header, pos, variables) ||
-        count < 1 || variables != set.model()->variableCount() || !onlyBlanksAndCommasLeft(header, pos) ||
-        linesLeft() < static_cast<std::size_t>(count))
+        count < 1 || variables != set.model()->variableCount() || !onlyBlanksAndCommasLeft(header, pos))
         return false;
-    set.vectors().reserve(count);
+    // A text cut short still gives the vectors it holds: room for no more than the lines left.
+    set.vectors().reserve(static_cast<int>(std::min(linesLeft(), static_cast<std::size_t>(count))));
     for (int i = 0; i < count; ++i) {
+        failedLine_ = next_ + 1;
+        if (linesLeft() == 0)
+            return false;
         auto row = std::make_unique<PredictVector>(variables);
         if (!readVector(lines_[next_++], variables, *row))
             return false;
         set.appendRow(std::move(row));
     }
+    failedLine_ = 0;
     return true;
 }

@@ -27,8 +27,12 @@ public:
     // is left empty, with its load error flag set and no error estimation.
     bool readModel(EcaModel& model);
     // The prediction set text form: "count,nVar" (count not 0, nVar the number of variables of the
-    // set's model) and that many prediction vectors. Empties the set first.
+    // set's model) and that many prediction vectors. Empties the set first. On failure the set keeps
+    // the prediction vectors read whole before the damage, and failedLine() tells where it is.
     bool readPredictionSet(NNPredictBase& set);
+    // The line (1-based) at which readPredictionSet failed: the line that does not read, or the line
+    // after the last one when the text ends too early.
+    std::size_t failedLine() const { return failedLine_; }
 
     // True when nothing but white space is left.
     bool atEnd() const;
@@ -54,4 +58,5 @@ private:
 
     std::vector<std::string_view> lines_;
     std::size_t next_ = 0;
+    std::size_t failedLine_ = 0;
 };

@@ -38,7 +38,10 @@ public:
   TDocTemplate* GetTemplate() const { return Template; }
   void SetTemplate(TDocTemplate* docTemplate) { Template = docTemplate; }
 
-  bool IsDirty() const { return Dirty; }
+  // Has the document changed since it was opened or last saved? The base answers its flag, which
+  // SetDirty sets and a successful Commit clears; a document that keeps a record of its changes
+  // answers from that too.
+  virtual bool IsDirty() const { return Dirty; }
   void SetDirty(bool dirty) { Dirty = dirty; }
 
   // Loads the document. A non-empty path becomes the document path first; with no path at all
@@ -55,8 +58,9 @@ public:
   virtual bool Commit(bool force);
 
   // May the document close? A dirty document asks "The document has been changed..." with
-  // Yes, No and Cancel: Yes saves (choosing a file first when there is no path), No closes
-  // without saving, Cancel keeps it open. A clean document answers true.
+  // Yes, No and Cancel: Yes saves (choosing a file first when there is no path, and again after a
+  // save that failed), No closes without saving, Cancel keeps it open. A clean document answers
+  // true.
   virtual bool CanClose();
 
   // Called by the document manager before it closes the document, while its last view is
