@@ -196,7 +196,8 @@ public:
     bool Redo();
 
 private:
-    void ReportWriteFailure(const TView* view, const std::string& path);
+    // "The file could not be written..." with the system's reason `error` (errno; 0: none).
+    void ReportWriteFailure(const TView* view, const std::string& path, int error);
     // Turns the estimation off and forgets the local errors of the prediction vectors.
     void DiscardErrorEstimation();
 
