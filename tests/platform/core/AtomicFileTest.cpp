@@ -204,6 +204,15 @@ TEST(AtomicFile, SavesHarmNothingThatIsThere) {
   const User ordinary = OrdinaryUser();
   // Kept open across the save, as the reader of a FIFO would be.
   auto fifoReader = std::make_shared<int>(-1);
+  // A file of the ordinary user's: the mode is set after the owner, whose change clears setuid.
+  const auto ordinaryFile = [&](const fs::path& path, mode_t mode) {
+    MakeFile(path);
+    EXPECT_EQ(::chown(path.c_str(), ordinary.Uid, ordinary.Gid), 0);
+    ::chmod(path.c_str(), mode);
+    return path;
+  };
+  const auto oldFile = [](const fs::path& folder) { return MakeFile(folder / "model.orv"); };
+  const auto oldFileKept = [](const fs::path& folder) { EXPECT_EQ(ReadFile(folder / "model.orv"), OldText); };
 
   const Case cases[] = {
       {"regular file, its permissions kept",
@@ -271,28 +280,15 @@ TEST(AtomicFile, SavesHarmNothingThatIsThere) {
        [](const fs::path& folder) { EXPECT_TRUE(fs::is_directory(folder / "model.orv")); },
        EISDIR},
       {"another user's private file, saved by root",
-       [&](const fs::path& folder) {
-         const fs::path file = MakeFile(folder / "model.orv", OldText, 0600);
-         EXPECT_EQ(::chown(file.c_str(), ordinary.Uid, ordinary.Gid), 0);
-         return file;
-       },
+       [&](const fs::path& folder) { return ordinaryFile(folder / "model.orv", 0600); },
        [&](const fs::path& folder) { ExpectFile(folder / "model.orv", NewText, 0600, ordinary.Uid, ordinary.Gid); },
        0, Event::Commit, 0, false, true},
       // The new contents must not run with the old program's rights; root gives the file back.
       {"setuid file (4755) of the ordinary user",
-       [&](const fs::path& folder) {
-         const fs::path file = MakeFile(folder / "tool", OldText);
-         EXPECT_EQ(::chown(file.c_str(), ordinary.Uid, ordinary.Gid), 0);
-         ::chmod(file.c_str(), 04755);
-         return file;
-       },
+       [&](const fs::path& folder) { return ordinaryFile(folder / "tool", 04755); },
        [&](const fs::path& folder) { ExpectFile(folder / "tool", NewText, 0755, ordinary.Uid, ordinary.Gid); }},
       {"read-only file (444)",
-       [&](const fs::path& folder) {
-         const fs::path file = MakeFile(folder / "model.orv", OldText, 0444);
-         EXPECT_EQ(::chown(file.c_str(), ordinary.Uid, ordinary.Gid), 0);
-         return file;
-       },
+       [&](const fs::path& folder) { return ordinaryFile(folder / "model.orv", 0444); },
        [&](const fs::path& folder) { ExpectFile(folder / "model.orv", OldText, 0444, ordinary.Uid, ordinary.Gid); },
        EACCES, Event::Commit, 0, true},
       // Root may write it; it stays read-only.
@@ -302,31 +298,17 @@ TEST(AtomicFile, SavesHarmNothingThatIsThere) {
        0, Event::Commit, 0, false, true},
       // The folder would let a rename replace it; the file itself says no.
       {"another user's file in the user's folder",
-       [](const fs::path& folder) { return MakeFile(folder / "model.orv"); },
+       oldFile,
        [](const fs::path& folder) { ExpectFile(folder / "model.orv", OldText, 0644, 0, 0); },
        EACCES, Event::Commit, 0, true, true},
-      {"SIGINT during the save",
-       [](const fs::path& folder) { return MakeFile(folder / "model.orv"); },
-       [](const fs::path& folder) { EXPECT_EQ(ReadFile(folder / "model.orv"), OldText); },
-       0, Event::Killed, SIGINT},
-      {"SIGTERM during the save",
-       [](const fs::path& folder) { return MakeFile(folder / "model.orv"); },
-       [](const fs::path& folder) { EXPECT_EQ(ReadFile(folder / "model.orv"), OldText); },
-       0, Event::Killed, SIGTERM},
-      {"SIGHUP during the save",
-       [](const fs::path& folder) { return MakeFile(folder / "model.orv"); },
-       [](const fs::path& folder) { EXPECT_EQ(ReadFile(folder / "model.orv"), OldText); },
-       0, Event::Killed, SIGHUP},
+      {"SIGINT during the save", oldFile, oldFileKept, 0, Event::Killed, SIGINT},
+      {"SIGTERM during the save", oldFile, oldFileKept, 0, Event::Killed, SIGTERM},
+      {"SIGHUP during the save", oldFile, oldFileKept, 0, Event::Killed, SIGHUP},
       // SIGXFSZ would end the program with a core dump; the write fails instead.
-      {"file-size limit",
-       [](const fs::path& folder) { return MakeFile(folder / "model.orv"); },
-       [](const fs::path& folder) { EXPECT_EQ(ReadFile(folder / "model.orv"), OldText); },
-       EFBIG, Event::FileSizeLimit},
+      {"file-size limit", oldFile, oldFileKept, EFBIG, Event::FileSizeLimit},
       // Without the stream opened on /dev/null the temporary file gets its number and the warning.
-      {"standard error closed at start",
-       [](const fs::path& folder) { return MakeFile(folder / "model.orv"); },
-       [](const fs::path& folder) { EXPECT_EQ(ReadFile(folder / "model.orv"), NewText); },
-       0, Event::StderrClosed},
+      {"standard error closed at start", oldFile,
+       [](const fs::path& folder) { EXPECT_EQ(ReadFile(folder / "model.orv"), NewText); }, 0, Event::StderrClosed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
