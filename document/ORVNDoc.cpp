@@ -13,8 +13,10 @@
 #include "TCNumber.h"
 #include "TDocManager.h"
 #include "TDocTemplate.h"
+#include "TSystemReason.h"
 
 #include <bit>
+#include <cerrno>
 #include <fstream>
 
 using namespace DocumentTexts;
@@ -68,6 +70,7 @@ bool ORVNDoc::Open(const std::string& path)
     if (GetDocPath().empty())
         return true;
     const std::optional<std::string> bytes = FileContents::Load(GetDocPath());
+    SetOpenError(bytes ? 0 : errno);
     if (!bytes)
         return false;
 
@@ -181,7 +184,7 @@ bool ORVNDoc::WriteFile(const std::string& path, int kind)
         return false;
     TAtomicFile file(path, true);
     if (!file.IsOpen()) {
-        ReportWriteFailure(nullptr, path);
+        ReportWriteFailure(nullptr, path, file.SystemError());
         return false;
     }
 
@@ -217,16 +220,18 @@ bool ORVNDoc::WriteFile(const std::string& path, int kind)
         }
     }
     if (!file.Commit()) {
-        ReportWriteFailure(nullptr, path);
+        ReportWriteFailure(nullptr, path, file.SystemError());
         return false;
     }
     return true;
 }
 
-void ORVNDoc::ReportWriteFailure(const TView* view, const std::string& path)
+void ORVNDoc::ReportWriteFailure(const TView* view, const std::string& path, int error)
 {
-    Services().MessageBox(
-        {.Text = TCNumber::Format(WriteFailed, path.c_str()), .Caption = ErrorCaption, .Icon = TMsgIcon::Stop, .Owner = view});
+    Services().MessageBox({.Text = TSystemReason::Append(TCNumber::Format(WriteFailed, path.c_str()), error),
+                           .Caption = ErrorCaption,
+                           .Icon = TMsgIcon::Stop,
+                           .Owner = view});
 }
 
 bool ORVNDoc::BeforeClose()
@@ -247,9 +252,10 @@ bool ORVNDoc::BeforeClose()
 
 bool ORVNDoc::SavePrediction(const TView* view, const std::string& path)
 {
-    if (PredictionFile::Write(*PredictionSet, path))
+    int error = 0;
+    if (PredictionFile::Write(*PredictionSet, path, error))
         return true;
-    ReportWriteFailure(view, path);
+    ReportWriteFailure(view, path, error);
     return false;
 }
 

@@ -231,7 +231,8 @@ private:
     // 3"): tells the user, and leaves the file's name for the title only, with changes to save.
     void BecomeRecoveredCopy(const std::string& place);
 
-    void ReportWriteFailure(const TView* view, const std::string& path);
+    // "The file could not be written..." with the system's reason `error` (errno; 0: none).
+    void ReportWriteFailure(const TView* view, const std::string& path, int error);
     // Turns the estimation off and forgets the local errors of the prediction vectors.
     void DiscardErrorEstimation();
 

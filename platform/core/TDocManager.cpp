@@ -7,6 +7,7 @@
 #include "TFileDocument.h"
 #include "TRecentFiles.h"
 #include "TStringTable.h"
+#include "TSystemReason.h"
 #include "TUserServices.h"
 #include "TView.h"
 
@@ -74,7 +75,8 @@ TFileDocument* TDocManager::CreateDoc(TDocTemplate& docTemplate, const std::stri
       if (!document.FailureReported()) {
         char text[4096];
         std::snprintf(text, sizeof text, TStringTable::Get(TStringTable::CannotOpenFile).c_str(), path.c_str());
-        UserServices.MessageBox({.Text = text, .Caption = "ERROR", .Icon = TMsgIcon::Stop});
+        UserServices.MessageBox(
+            {.Text = TSystemReason::Append(text, document.OpenError()), .Caption = "ERROR", .Icon = TMsgIcon::Stop});
       }
       DestroyDocument(document);
       return nullptr;

@@ -52,6 +52,9 @@ public:
   virtual bool Open(const std::string& path);
   // Open failed and the document has said why already (a damaged file gets its own message).
   bool FailureReported() const { return ReportedFailure; }
+  // Open failed because the system would not give the file: its error number (errno), which the
+  // manager's message adds as the reason. 0 otherwise.
+  int OpenError() const { return OpenErrorNumber; }
 
   // Saves the document when it is dirty or force is set. Answers true on success or when
   // there was nothing to save. The base clears the dirty flag and answers true.
@@ -75,6 +78,7 @@ public:
 
 protected:
   void SetFailureReported(bool reported) { ReportedFailure = reported; }
+  void SetOpenError(int error) { OpenErrorNumber = error; }
 
 private:
   friend class TView;
@@ -86,5 +90,6 @@ private:
   std::string Path;
   bool Dirty = false;
   bool ReportedFailure = false;
+  int OpenErrorNumber = 0;
   std::vector<TView*> Views;
 };

@@ -271,7 +271,7 @@ TEST_F(DocumentFilesTest, ClosingAsksOnlyAboutChangedDocumentsWithYesNoCancel)
     document->SetDocPath(gone);
     Services.ExpectMessage(yes)
         .ExpectMessage({.Text = "The file could not be written:\n" + gone +
-                                "\n\nThe data were not saved; a previous version of the file is unchanged.",
+                                "\n\nThe data were not saved; a previous version of the file is unchanged.\nNo such file or directory",
                         .Caption = "ERROR"})
         .ExpectFile(TFileChoice{PathOf("rescued.orv"), 0}, TFileDialogMode::Save);
     EXPECT_TRUE(closeLastView(*document));
@@ -446,7 +446,7 @@ TEST_F(DocumentFilesTest, FailedSaveKeepsTheOldFileAndTheDocumentDirty)
     document.SetDocPath(path);
     const std::string failed =
         "The file could not be written:\n" + path +
-        "\n\nThe data were not saved; a previous version of the file is unchanged.";
+        "\n\nThe data were not saved; a previous version of the file is unchanged.\nFile too large";
     Services.ExpectMessage({.Text = failed, .Caption = "ERROR", .Icon = TMsgIcon::Stop});
     {
         FileSizeLimit limit(100);
@@ -460,7 +460,8 @@ TEST_F(DocumentFilesTest, FailedSaveKeepsTheOldFileAndTheDocumentDirty)
     const std::string gone = PathOf("gone/model.orv");
     const ScriptedUserServices::ExpectedMessage goneFailure{
         .Text = "The file could not be written:\n" + gone +
-                "\n\nThe data were not saved; a previous version of the file is unchanged.",
+                "\n\nThe data were not saved; a previous version of the file is unchanged.\n"
+                "No such file or directory",
         .Caption = "ERROR"};
     document.SetDocPath(gone);
     Services.ExpectMessage(goneFailure);
@@ -486,7 +487,8 @@ TEST_F(DocumentFilesTest, FailedPredictionFileSaveIsReported)
     FillGrid(document);
     const std::string gone = PathOf("gone/set.PRD");
     Services.ExpectMessage({.Text = "The file could not be written:\n" + gone +
-                                    "\n\nThe data were not saved; a previous version of the file is unchanged.",
+                                    "\n\nThe data were not saved; a previous version of the file is unchanged.\n"
+                                    "No such file or directory",
                             .Caption = "ERROR"});
     EXPECT_FALSE(document.SavePrediction(nullptr, gone));
 }
