@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -164,8 +165,9 @@ public:
     // model: on an unlocked one both answer Refused without a word, as there is nothing to compute.
     int Predict(const TView* view, NNPredictBase* set = nullptr);
     // Computes the error distribution and local error model. Answers the engine's result or Refused.
-    // Sends no notification.
-    int EstimateErrors(const TView* view);
+    // Sends no notification. A nonzero entry of `excluded` (one per model vector) leaves that vector's
+    // errors missing: the command-line tool computes a share of the model vectors in each process.
+    int EstimateErrors(const TView* view, std::span<const int> excluded = {});
     // Stores penalty method and coefficient, after a question when results would be lost; false
     // when the user said no.
     bool SetPenaltySettings(const TView* view, int method, double coefficient);
