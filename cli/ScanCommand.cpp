@@ -34,8 +34,10 @@ constexpr const char* Help = R"(Usage: orvex-cli scan MODEL --low L --high H --s
 Computes the error distribution of the model for every penalty coefficient of a grid and prints the
 RMS of the filtration and of the verification errors, over all outputs and for every output, in
 normalized units: the curve that the program's penalty coefficient optimization walks down, whose
-evaluations are points of it. Then the coefficient with the smallest verification RMS (the first of
-equals). A model that is not normalized is normalized first; the model and its file are not changed.
+evaluations are points of it. Then the coefficient with the smallest verification RMS, the first of
+equals, taken as the search takes it: over the verification errors that were computed (N/A counts
+those that were not). A model that is not normalized is normalized first; the model and its file
+are not changed.
 
   --low L        the first coefficient of the grid, 0.00001 to 1000
   --high H       the last one, 0.00001 to 1000, above the first
