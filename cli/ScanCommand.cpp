@@ -109,12 +109,7 @@ int run(std::span<const std::string> words)
     }
     session.PrepareForComputation(document, settings, false);
     EcaModel& model = document.GetModel();
-    if (!model.hasInputAndOutput()) {
-        session.Services().MessageBox({.Text = DocumentTexts::EstimationWithoutVariables,
-                                       .Caption = DocumentTexts::ErrorCaption,
-                                       .Icon = TMsgIcon::Stop});
-        throw CliFailure(ExitCode::Computation, "");
-    }
+    session.RequireInputAndOutput(model);
 
     // A shard computes the errors of its model vectors only; all of them act as neighbours.
     std::vector<int> excluded;
