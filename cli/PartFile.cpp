@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -56,12 +57,14 @@ std::string unescaped(std::string_view text)
     throw CliFailure(ExitCode::File, path + ": " + message);
 }
 
-long long wholeNumber(const std::string& path, std::string_view key, std::string_view text)
+// The counts and codes of a header: whole numbers from 0 to `maximum`.
+long long wholeNumber(const std::string& path, std::string_view key, std::string_view text,
+                      long long maximum = std::numeric_limits<long long>::max())
 {
     long long value = -1;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 0)
-        refuse(path, "damaged: " + std::string(key) + " is not a whole number");
+    if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > maximum)
+        refuse(path, "damaged: " + std::string(key) + " is not a whole number from 0 to " + std::to_string(maximum));
     return value;
 }
 
@@ -208,8 +211,10 @@ PartFile PartFile::Read(const std::string& path)
         std::string_view found;
         int count = 0;
         for (const auto& [name, text] : lines)
-            if (name == key)
-                found = text, ++count;
+            if (name == key) {
+                found = text;
+                ++count;
+            }
         if (count > 1 || (required && count == 0))
             refuse(path, "damaged: its header must give " + std::string(key) + " once");
         return found;
@@ -231,16 +236,17 @@ PartFile PartFile::Read(const std::string& path)
     const std::size_t slash = shard.find('/');
     if (slash == std::string_view::npos)
         refuse(path, "damaged: no shard " + std::string(shard));
-    part.Part.Index = static_cast<int>(wholeNumber(path, "shard", shard.substr(0, slash)));
-    part.Part.Count = static_cast<int>(wholeNumber(path, "shard", shard.substr(slash + 1)));
-    if (part.Part.Index < 1 || part.Part.Index > part.Part.Count || part.Part.Count > Shard::MostShards)
+    part.Part.Index = static_cast<int>(wholeNumber(path, "shard", shard.substr(0, slash), Shard::MostShards));
+    part.Part.Count = static_cast<int>(wholeNumber(path, "shard", shard.substr(slash + 1), Shard::MostShards));
+    if (part.Part.Index < 1 || part.Part.Index > part.Part.Count)
         refuse(path, "damaged: no shard " + std::string(shard));
-    part.FirstRow = wholeNumber(path, "first-row", value("first-row", true)) - 1;
-    part.RowCount = wholeNumber(path, "row-count", value("row-count", true));
-    part.TotalRows = wholeNumber(path, "total-rows", value("total-rows", true));
+    constexpr long long MostRows = std::numeric_limits<int>::max();
+    part.FirstRow = wholeNumber(path, "first-row", value("first-row", true), MostRows) - 1;
+    part.RowCount = wholeNumber(path, "row-count", value("row-count", true), MostRows);
+    part.TotalRows = wholeNumber(path, "total-rows", value("total-rows", true), MostRows);
     for (std::string_view rest = value("results", true); !rest.empty();) {
         const std::size_t space = rest.find(' ');
-        part.Results.push_back(static_cast<int>(wholeNumber(path, "results", rest.substr(0, space))));
+        part.Results.push_back(static_cast<int>(wholeNumber(path, "results", rest.substr(0, space), 1000)));
         rest.remove_prefix(space == std::string_view::npos ? rest.size() : space + 1);
     }
     if (part.FirstRow < 0 || part.RowCount > part.TotalRows || part.FirstRow > part.TotalRows - part.RowCount)
