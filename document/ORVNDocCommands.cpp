@@ -21,10 +21,17 @@ using namespace DocumentTexts;
 
 namespace {
 
+// Where new rows went, 0-based: the index the views are told of (position - 1 passed on unchanged for
+// an append, so it may lie before or past the rows) and the row the first of them really is.
+struct RowsInserted {
+    int notified = 0;
+    int first = 0;
+};
+
 // Inserts `count` new rows of `variables` missing values before the 1-based `position`, or appends
-// them when the position lies outside the rows present. Answers the first row the views are told of.
+// them when the position lies outside the rows present.
 template <class Row, class Rows>
-int InsertRows(Rows& rows, int rowCount, int count, int position, int variables)
+RowsInserted InsertRows(Rows& rows, int rowCount, int count, int position, int variables)
 {
     const bool append = position < 0 || position > rowCount;
     const int at = std::max(position, 1);
@@ -35,7 +42,9 @@ int InsertRows(Rows& rows, int rowCount, int count, int position, int variables)
         else
             rows.insertRow(at, std::move(row));
     }
-    return append ? position - 1 : at - 1;
+    if (append)
+        return {.notified = position - 1, .first = rowCount};
+    return {.notified = at - 1, .first = at - 1};
 }
 
 // The 1-based row a delete of `count` rows at `position` starts at: a position below 0 means the
@@ -493,11 +502,10 @@ int ORVNDoc::InsertModelVectors(const TView*, int count, int position)
         return 0;
     DiscardErrorEstimation();
     KeptValues.clear();
-    const int rowsBefore = TheModel->vectorCount();
-    const int first = InsertRows<ModelVector>(*TheModel, rowsBefore, count, position, TheModel->variableCount());
-    Record({DocumentEdit::RemoveRows{
-        .table = DocumentEdit::ModelVectors, .position = first < 0 ? rowsBefore : first, .count = count}});
-    Notify(vnModelRowsInserted, first, count);
+    const RowsInserted inserted =
+        InsertRows<ModelVector>(*TheModel, TheModel->vectorCount(), count, position, TheModel->variableCount());
+    Record({DocumentEdit::RemoveRows{.table = DocumentEdit::ModelVectors, .position = inserted.first, .count = count}});
+    Notify(vnModelRowsInserted, inserted.notified, count);
     return count;
 }
 
@@ -505,11 +513,11 @@ int ORVNDoc::InsertPredictVectors(const TView*, int count, int position)
 {
     if (count < 1)
         return 0;
-    const int rowsBefore = PredictionSet->rowCount();
-    const int first = InsertRows<PredictVector>(*PredictionSet, rowsBefore, count, position, TheModel->variableCount());
-    Record({DocumentEdit::RemoveRows{
-        .table = DocumentEdit::PredictVectors, .position = first < 0 ? rowsBefore : first, .count = count}});
-    Notify(vnPredictRowsInserted, first, count);
+    const RowsInserted inserted =
+        InsertRows<PredictVector>(*PredictionSet, PredictionSet->rowCount(), count, position, TheModel->variableCount());
+    Record(
+        {DocumentEdit::RemoveRows{.table = DocumentEdit::PredictVectors, .position = inserted.first, .count = count}});
+    Notify(vnPredictRowsInserted, inserted.notified, count);
     return count;
 }
 
