@@ -130,7 +130,7 @@ public:
     // --- Commands ---
 
     // Normalizes and locks the model vectors. Answers 0, Refused (an empty or almost empty model),
-    // or Model::NoModelVector, TooFewValues, ZeroScale, each after its message. A locked model is
+    // or Model::NoModelVector, TooFewValues, ZeroScale, NotFinite, each after its message. A locked model is
     // left as it is (answers 0).
     int Normalize(const TView* view);
     // Denormalizes and unlocks; false when the user keeps the results instead, or nothing is locked.

@@ -72,6 +72,11 @@ TEST_F(CommandsTest, NormalizeRefusesOrReportsEachFailure)
         {"a variable whose values are all equal", {{1, 2, 3}, {2, 2, 4}, {3, 2, 5}},
          "All cells in one column are the same!\nA: Delete the column or\nB: Make at least one cell different.",
          Model::ZeroScale},
+        // Regression: an infinite scale was taken, and the model saved, as if nothing had happened.
+        {"values the statistical method cannot scale", {{-3e38f, 2, 3}, {3e38f, 3, 4}, {3e38f, 4, 5}},
+         "The values in one column are too large or too far apart to be normalized!\nA: Delete the column or\nB: "
+         "Enter smaller values.",
+         Model::NotFinite},
     };
     for (const Case& c : cases) {
         ORVNDoc& document = NewDocument();
