@@ -292,8 +292,7 @@ bool CsvReader::readModelLines(EcaModel& model)
         return false;
     double penalty = 0;  // like atof: no number reads as 0
     scanReal(first.substr(0, comma), penalty);
-    // Beyond the range of a double it would be saved as "inf" and read back as 0.
-    if (!std::isfinite(penalty))
+    if (!EcaModel::isPenaltyCoefficient(penalty))
         return false;
     model.setPenaltyCoefficient(penalty);
     std::size_t pos = comma + 1;

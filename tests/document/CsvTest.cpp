@@ -145,6 +145,11 @@ TEST(CsvReaderTest, ReaderCases)
         // as "inf", and the saved file no longer opened.
         {"a value beyond the float range", header + "1,3.5e38,3\r\n4,5,-1e39,note\r\n", false},
         {"a penalty coefficient beyond the double range", "1e999,0,0,2,3,0\r\nX,Y,Z\r\nI ,I ,O \r\n1,2,3\r\n4,5,6\r\n", false},
+        // Regression: these loaded, and every prediction came out NaN.
+        {"a negative penalty coefficient", "-0.15,0,0,2,3,0\r\nX,Y,Z\r\nI ,I ,O \r\n1,2,3\r\n4,5,6\r\n", false},
+        {"a penalty coefficient of 0", "0,0,0,2,3,0\r\nX,Y,Z\r\nI ,I ,O \r\n1,2,3\r\n4,5,6\r\n", false},
+        {"no penalty coefficient", ",0,0,2,3,0\r\nX,Y,Z\r\nI ,I ,O \r\n1,2,3\r\n4,5,6\r\n", false},
+        {"a penalty coefficient beyond the float range", "1e39,0,0,2,3,0\r\nX,Y,Z\r\nI ,I ,O \r\n1,2,3\r\n4,5,6\r\n", false},
         {"too few fields", header + "1,2\r\n4,5,6\r\n", false},
         {"fewer data lines than announced", header + "1,2,3\r\n", false},
         {"a missing comma on line 1", "0.15,0,0 2,3,0\r\nX,Y,Z\r\nI ,I ,O \r\n1,2,3\r\n4,5,6\r\n", false},
