@@ -74,6 +74,7 @@ bool ORVNDoc::Open(const std::string& path)
     Undos.clear();
 
     bool modelRead = false;
+    std::string why;  // where and what is damaged, when the reader can tell
     // An empty file holds no model to edit; opening it as a new one would let a later save replace
     // whatever the user meant to open.
     if (bytes->empty()) {
@@ -90,13 +91,16 @@ bool ORVNDoc::Open(const std::string& path)
             CsvReader reader(*bytes);
             modelRead = reader.readModel(*TheModel);
             HideProgress();
+            if (!modelRead)
+                why = reader.failure();
             if (modelRead && !reader.atEnd() && !reader.readPredictionSet(*PredictionSet))
                 PredictionSet->clearAll();
         }
     }
     SetFailureReported(!modelRead);
     if (!modelRead)
-        Services().MessageBox({.Text = LoadError, .Caption = ErrorCaption, .Icon = TMsgIcon::Stop});
+        Services().MessageBox(
+            {.Text = why.empty() ? LoadError : std::string(LoadError) + "\n\n" + why, .Caption = ErrorCaption, .Icon = TMsgIcon::Stop});
     return modelRead;
 }
 
@@ -215,8 +219,10 @@ bool ORVNDoc::SavePrediction(const TView* view)
 bool ORVNDoc::OpenPrediction(const TView* view, const std::string& path)
 {
     auto opened = std::make_unique<NNPredictBase>(TheModel.get());
-    if (!PredictionFile::Read(*opened, path)) {
-        Warning(view, PredictionFileNotCompatible, TMsgIcon::Stop);
+    std::string why;
+    if (!PredictionFile::Read(*opened, path, &why)) {
+        Warning(view, why.empty() ? PredictionFileNotCompatible : std::string(PredictionFileNotCompatible) + "\n\n" + why,
+                TMsgIcon::Stop);
         return false;
     }
     PredictionSet = std::move(opened);

@@ -228,7 +228,7 @@ private:
 
     // "ERROR" with the stop icon; "WARNING" with OK only.
     void Error(const TView* view, const std::string& text) const;
-    void Warning(const TView* view, const char* text, TMsgIcon icon) const;
+    void Warning(const TView* view, const std::string& text, TMsgIcon icon) const;
     // A Yes/No question with the question icon; true for Yes.
     bool Ask(const TView* view, const char* text, const char* caption) const;
     void Notify(int number, int first, int count) const;

@@ -113,7 +113,7 @@ void ORVNDoc::Error(const TView* view, const std::string& text) const
     Services().MessageBox({.Text = text, .Caption = ErrorCaption, .Icon = TMsgIcon::Stop, .Owner = view});
 }
 
-void ORVNDoc::Warning(const TView* view, const char* text, TMsgIcon icon) const
+void ORVNDoc::Warning(const TView* view, const std::string& text, TMsgIcon icon) const
 {
     Services().MessageBox({.Text = text, .Caption = WarningCaption, .Icon = icon, .Owner = view});
 }
