@@ -135,6 +135,7 @@ bool ORVNDoc::WriteFile(const std::string& path, int kind)
         ShowProgress(Denormalization, true);
         UnlockModel();
         HideProgress();
+        Changed(Change::Unlocked);
         NotifyLockChanged();
     }
 
@@ -227,6 +228,7 @@ bool ORVNDoc::OpenPrediction(const TView* view, const std::string& path)
     }
     PredictionSet = std::move(opened);
     Undos.clear();  // its edits were made on the set that is gone
+    Changed(Change::PredictionVectors);
     return true;
 }
 

@@ -196,9 +196,31 @@ public:
     bool Redo();
 
 private:
+    // The kinds of change of the document's data, each with the results it makes stale: what is
+    // computed from the model vectors and settings (the error distribution, the local errors of the
+    // prediction vectors, the predicted outputs) and the exact values kept for unlocking.
+    enum class Change {
+        ModelValues,        // values of the model vectors: the error estimation, the kept values
+        ModelStructure,     // model vectors or variables inserted or deleted: the same
+        EmptyModelVectors,  // model vectors without values deleted, their error rows with them: the kept values
+        Descriptions,       // names, ranges, display settings, comments, an unlocked model's method: nothing
+        VariableStatus,     // a status or discrete flag: on a locked model the predicted outputs and the estimation
+        PredictionVectors,  // values or rows of the prediction set, or another set: nothing
+        Locked,             // normalized anew, with either method: the error estimation
+        Unlocked,           // nothing: the results stay until the values change or the model is normalized again
+        PenaltySettings,    // the penalty method or coefficient: the error estimation
+        EstimationOff,      // the error estimation
+        SignMode,           // the local error sign mode: the local errors of the prediction vectors
+        Results,            // a prediction or an error estimation computed: nothing
+    };
+    // Every change of the document's data passes here, once it is made: drops what it makes stale,
+    // and nothing else does. True when results were dropped.
+    bool Changed(Change what);
+    // Turns the estimation off and forgets the local errors of the prediction vectors; true when
+    // there were any.
+    bool DiscardErrorEstimation();
+
     void ReportWriteFailure(const TView* view, const std::string& path);
-    // Turns the estimation off and forgets the local errors of the prediction vectors.
-    void DiscardErrorEstimation();
 
     // Normalizes and locks the model, keeping what the round trip through the normalized form would
     // not give back exactly; UnlockModel denormalizes and puts those values back.

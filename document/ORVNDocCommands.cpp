@@ -143,10 +143,53 @@ void ORVNDoc::NotifyLockChanged() const
     NotifyViews(vnModelChanged);
 }
 
-void ORVNDoc::DiscardErrorEstimation()
+bool ORVNDoc::DiscardErrorEstimation()
 {
+    bool any = IsErrorEstimationOn() || TheModel->verificationErrorModel().vectorCount() > 0 ||
+               TheModel->filtrationErrorModel().vectorCount() > 0;
+    for (const PredictVector* row : PredictionSet->vectors())
+        any = any || row->hasErrorRows();
     TheModel->clearLocalErrors();
     PredictionSet->clearErrorRows();
+    return any;
+}
+
+bool ORVNDoc::Changed(Change what)
+{
+    switch (what) {
+    case Change::ModelValues:
+    case Change::ModelStructure:
+        // Errors of values that are no longer there, or of rows that no longer line up.
+        KeptValues.clear();
+        return DiscardErrorEstimation();
+    case Change::EmptyModelVectors:
+        KeptValues.clear();
+        return false;
+    case Change::VariableStatus:
+        // While unlocked, the next normalization discards the estimation anyway.
+        if (!IsLocked())
+            return false;
+        PredictionSet->clearOutputs();
+        DiscardErrorEstimation();
+        return true;
+    case Change::Locked:
+    case Change::PenaltySettings:
+    case Change::EstimationOff:
+        return DiscardErrorEstimation();
+    case Change::SignMode: {
+        bool any = false;
+        for (const PredictVector* row : PredictionSet->vectors())
+            any = any || row->hasErrorRows();
+        PredictionSet->clearErrorRows();
+        return any;
+    }
+    case Change::Descriptions:
+    case Change::PredictionVectors:
+    case Change::Unlocked:
+    case Change::Results:
+        break;
+    }
+    return false;
 }
 
 int ORVNDoc::Normalize(const TView* view)
@@ -159,14 +202,15 @@ int ORVNDoc::Normalize(const TView* view)
         return Refused;
     }
     const bool estimationWasOn = IsErrorEstimationOn();
-    DiscardErrorEstimation();
     ShowProgress(Normalization, true);
     const int result = LockModel();
     HideProgress();
+    // A refused normalization changes nothing, the estimation included.
     if (result != 0) {
         Error(view, NormalizationFailure(result));
         return result;
     }
+    Changed(Change::Locked);
     Undos.clear();
     if (estimationWasOn && Ask(view, Recalculate, QuestionCaption)) {
         EstimateErrors(view);
@@ -187,6 +231,7 @@ bool ORVNDoc::Denormalize(const TView* view)
     ShowProgress(Denormalization, true);
     UnlockModel();
     HideProgress();
+    Changed(Change::Unlocked);
     NotifyLockChanged();
     return true;
 }
@@ -243,6 +288,7 @@ bool ORVNDoc::SetNormalizationMethod(const TView* view, int method)
 {
     if (method == TheModel->normalizationMethod() || !IsLocked()) {
         TheModel->setNormalizationMethod(method);
+        Changed(Change::Descriptions);
         return true;
     }
     if (!Ask(view, ChangeNormalizationMethod, WarningCaption))
@@ -256,8 +302,7 @@ bool ORVNDoc::SetNormalizationMethod(const TView* view, int method)
     const int result = LockModel();
     HideProgress();
     Undos.clear();
-    if (estimationWasOn || hadPredictions)
-        DiscardErrorEstimation();
+    Changed(Change::Locked);
     if (result != 0) {
         // The data normalized with the other method, so this can hardly happen; the model is then
         // unlocked and there is nothing to recompute.
@@ -291,22 +336,33 @@ int ORVNDoc::Predict(const TView* view, NNPredictBase* set)
     if (!set)
         Undos.clear();  // the outputs of every row change
     // The engine works in normalized units, and the formula there and back can move a typed value
-    // by a rounding at every prediction: all but the predicted outputs come back as they were.
+    // by a rounding at every prediction: every value the run did not write comes back as it was,
+    // the inputs and the outputs of rows without input values or after a stop alike.
     const SavedValues typed(target.vectors());
     ShowProgress(Prediction, false);
     target.normalizeAll();
+    const SavedValues normalized(target.vectors());
     const int result = target.runPrediction(0);
+    std::vector<bool> written;
+    for (std::size_t r = 0; r < normalized.RowCount(); ++r) {
+        const PredictVector& row = target.row(static_cast<int>(r));
+        const std::span<const float> before = normalized.Row(r);
+        for (std::size_t c = 0; c < before.size(); ++c)
+            written.push_back(c < static_cast<std::size_t>(row.length()) &&
+                              std::bit_cast<std::uint32_t>(row[static_cast<int>(c)]) != std::bit_cast<std::uint32_t>(before[c]));
+    }
     target.denormalizeAll();
     HideProgress();
-    const std::vector<int> outputs = TheModel->indexList(Parameter::Output);
+    std::size_t cell = 0;
     for (std::size_t r = 0; r < typed.RowCount(); ++r) {
         PredictVector& row = target.row(static_cast<int>(r));
         const std::span<const float> values = typed.Row(r);
-        const int length = std::min(row.length(), static_cast<int>(values.size()));
-        for (int c = 0; c < length; ++c)
-            if (std::find(outputs.begin(), outputs.end(), c) == outputs.end())
-                row[c] = values[static_cast<std::size_t>(c)];
+        for (std::size_t c = 0; c < values.size(); ++c, ++cell)
+            if (!written[cell] && c < static_cast<std::size_t>(row.length()))
+                row[static_cast<int>(c)] = values[c];
     }
+    if (!set)
+        Changed(Change::Results);
     if (result == EngineResult::NotAvailable)
         Warning(view, PredictionNotAvailable, TMsgIcon::Stop);
     else if (result == EngineResult::OutOfMemory)
@@ -329,6 +385,7 @@ int ORVNDoc::EstimateErrors(const TView* view)
     ShowProgress(ErrorEstimation, false);
     const int result = TheModel->computeErrorDistribution(0, {}, true);
     HideProgress();
+    Changed(Change::Results);
     switch (result) {
     case EngineResult::Success:
         break;
@@ -356,6 +413,8 @@ bool ORVNDoc::SetPenaltySettings(const TView* view, int method, double coefficie
     Undos.clear();
     TheModel->setPenaltyMethod(method);
     TheModel->setPenaltyCoefficient(coefficient);
+    // Gone whatever the answer below: errors of another penalty are no estimate of this one.
+    Changed(Change::PenaltySettings);
     if (estimationWasOn && Ask(view, Recalculate, QuestionCaption))
         EstimateErrors(view);
     if (HasPredictions())
@@ -376,11 +435,12 @@ void ORVNDoc::SetLocalErrorSettings(const TView* view, bool enabled, int mode)
             EstimateErrors(view);
             predict = HasPredictions();
         } else if (Ask(view, EstimationWillBeLost, WarningCaption)) {
-            DiscardErrorEstimation();
+            Changed(Change::EstimationOff);
         }
     }
     if (modeChanged) {
         TheModel->setLocalErrorSignMode(mode);
+        Changed(Change::SignMode);
         predict = predict || HasPredictions();
     }
     if (predict)
@@ -401,8 +461,10 @@ void ORVNDoc::SetVariableDescription(const TView* view, int index, const Paramet
     variable.rangeMinimum = descriptor.rangeMinimum;
     variable.rangeMaximum = descriptor.rangeMaximum;
     Undos.beginGroup();
-    if (!SameDescription(before, variable))
+    if (!SameDescription(before, variable)) {
         Record({DocumentEdit::SetVariable{.index = index - 1, .variable = before}});
+        Changed(Change::Descriptions);
+    }
     const bool discreteChanged = descriptor.isDiscrete() != variable.isDiscrete();
     if (descriptor.status != variable.status || discreteChanged)
         ChangeVariableStatus(view, index, descriptor.status, discreteChanged, true);
@@ -426,6 +488,7 @@ bool ORVNDoc::ChangeVariableStatus(const TView* view, int index, int status, boo
     if (!IsLocked()) {
         Record({DocumentEdit::SetVariable{.index = index - 1, .variable = variable}});
         apply();
+        Changed(Change::VariableStatus);
         NotifyModelChanged();
         return true;
     }
@@ -434,8 +497,7 @@ bool ORVNDoc::ChangeVariableStatus(const TView* view, int index, int status, boo
         return false;
     Undos.clear();  // the predicted outputs go
     apply();
-    PredictionSet->clearOutputs();
-    DiscardErrorEstimation();
+    Changed(Change::VariableStatus);
     if (estimationWasOn && Ask(view, Recalculate, QuestionCaption))
         EstimateErrors(view);
     NotifyModelChanged();
@@ -446,8 +508,6 @@ int ORVNDoc::InsertVariables(const TView*, int count, int position)
 {
     if (count < 1)
         return 0;
-    DiscardErrorEstimation();
-    KeptValues.clear();
     const bool append = position < 0 || position > TheModel->variableCount();
     const int at = std::max(position, 1);
     Record({DocumentEdit::RemoveVariables{.position = append ? TheModel->variableCount() : at - 1, .count = count}});
@@ -462,6 +522,7 @@ int ORVNDoc::InsertVariables(const TView*, int count, int position)
             PredictionSet->insertColumn(at);
         }
     }
+    Changed(Change::ModelStructure);
     Notify(vnColumnsInserted, append ? position - 1 : at - 1, count);
     return count;
 }
@@ -475,8 +536,6 @@ int ORVNDoc::DeleteVariables(const TView* view, int count, int position)
         position = variables - count + 1;
     if (position < 1)
         return 0;
-    DiscardErrorEstimation();
-    KeptValues.clear();
     DocumentEdit::InsertVariables restore{.position = position - 1, .columns = {}};
     int deleted = 0;
     // Stops early, without a word, when no variable is left at the position.
@@ -490,8 +549,10 @@ int ORVNDoc::DeleteVariables(const TView* view, int count, int position)
         TheModel->deleteVariable(position);
         ++deleted;
     }
-    if (deleted > 0)
+    if (deleted > 0) {
         Record({std::move(restore)});
+        Changed(Change::ModelStructure);
+    }
     Notify(vnColumnsDeleted, position - 1, deleted);
     return deleted;
 }
@@ -500,11 +561,10 @@ int ORVNDoc::InsertModelVectors(const TView*, int count, int position)
 {
     if (count < 1)
         return 0;
-    DiscardErrorEstimation();
-    KeptValues.clear();
     const RowsInserted inserted =
         InsertRows<ModelVector>(*TheModel, TheModel->vectorCount(), count, position, TheModel->variableCount());
     Record({DocumentEdit::RemoveRows{.table = DocumentEdit::ModelVectors, .position = inserted.first, .count = count}});
+    Changed(Change::ModelStructure);
     Notify(vnModelRowsInserted, inserted.notified, count);
     return count;
 }
@@ -517,6 +577,7 @@ int ORVNDoc::InsertPredictVectors(const TView*, int count, int position)
         InsertRows<PredictVector>(*PredictionSet, PredictionSet->rowCount(), count, position, TheModel->variableCount());
     Record(
         {DocumentEdit::RemoveRows{.table = DocumentEdit::PredictVectors, .position = inserted.first, .count = count}});
+    Changed(Change::PredictionVectors);
     Notify(vnPredictRowsInserted, inserted.notified, count);
     return count;
 }
@@ -526,12 +587,12 @@ int ORVNDoc::DeleteModelVectors(const TView* view, int count, int position)
     const int start = DeleteStart(count, position, TheModel->vectorCount());
     if (start == 0)
         return 0;
-    DiscardErrorEstimation();
-    KeptValues.clear();
     RowsDeleted deleted = DeleteRowsKeeping(*TheModel, [this] { return TheModel->vectorCount(); }, 2, count, start);
-    if (deleted.count > 0)
+    if (deleted.count > 0) {
         Record({DocumentEdit::InsertRows{
             .table = DocumentEdit::ModelVectors, .position = start - 1, .rows = std::move(deleted.rows)}});
+        Changed(Change::ModelStructure);
+    }
     if (deleted.keptTheLast)
         Warning(view, KeepTwoModelVectors, TMsgIcon::Warning);
     Notify(vnModelRowsDeleted, start - 1, deleted.count);
@@ -545,9 +606,11 @@ int ORVNDoc::DeletePredictVectors(const TView* view, int count, int position)
         return 0;
     RowsDeleted deleted =
         DeleteRowsKeeping(*PredictionSet, [this] { return PredictionSet->rowCount(); }, 1, count, start);
-    if (deleted.count > 0)
+    if (deleted.count > 0) {
         Record({DocumentEdit::InsertRows{
             .table = DocumentEdit::PredictVectors, .position = start - 1, .rows = std::move(deleted.rows)}});
+        Changed(Change::PredictionVectors);
+    }
     if (deleted.keptTheLast)
         Warning(view, KeepOnePredictVector, TMsgIcon::Warning);
     Notify(vnPredictRowsDeleted, start - 1, deleted.count);
@@ -578,7 +641,7 @@ int ORVNDoc::DeleteEmptyModelVectors(const TView* view)
             ++deleted;
         });
     if (deleted > 0)
-        KeptValues.clear();
+        Changed(Change::EmptyModelVectors);
     RecordAsOneStep(std::move(restore));
     Notify(vnModelRowsDeleted, 0, deleted);
     return deleted;
@@ -596,6 +659,8 @@ int ORVNDoc::DeleteEmptyPredictVectors(const TView* view)
         *PredictionSet, [this] { return PredictionSet->rowCount(); }, DocumentEdit::PredictVectors,
         [&](int position) { return PredictionSet->row(position - 1).hasNoInputValue(inputs); },
         [&](int) { ++deleted; });
+    if (deleted > 0)
+        Changed(Change::PredictionVectors);
     RecordAsOneStep(std::move(restore));
     Notify(vnPredictRowsDeleted, 0, deleted);
     return deleted;
