@@ -72,12 +72,7 @@ TEST(Normalization, FailuresLeaveTheRowsUnchanged)
             Model model;
             model.setNormalizationMethod(method);
             fill(model, c.statuses, {});
-            for (const auto& values : c.rows) {
-                auto vector = std::make_unique<ModelVector>();
-                for (float value : values)
-                    vector->append(value);
-                model.appendRow(std::move(vector));
-            }
+            appendRows(model, c.rows);
             EXPECT_EQ(model.normalizeAndLock(), c.code) << c.name << ", method " << method;
             EXPECT_FALSE(model.isNormalized()) << c.name;
             for (int r = 0; r < model.vectorCount(); ++r)
@@ -132,12 +127,7 @@ TEST(Normalization, SumsAreTakenInDoubleAndWhatFloatsCannotHoldIsRefused)
         Model model;
         model.setNormalizationMethod(c.method);
         fill(model, {In, Out}, {});
-        for (const auto& values : c.rows) {
-            auto vector = std::make_unique<ModelVector>();
-            for (float value : values)
-                vector->append(value);
-            model.appendRow(std::move(vector));
-        }
+        appendRows(model, c.rows);
         ASSERT_EQ(model.normalizeAndLock(), c.code) << c.name;
         if (c.code != 0) {
             EXPECT_FALSE(model.isNormalized()) << c.name;
