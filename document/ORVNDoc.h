@@ -26,7 +26,7 @@ class TView;
 // user services before results are thrown away, show progress during long computations and tell
 // the views what changed (the notifications vnModelChanged to vnPredictRowsDeleted). Cell edits go
 // straight into the model's and the prediction set's rows, inside EditCells, which keeps what they
-// changed for undo.
+// changed for undo and drops the results that new model values make stale.
 //
 // Undo: every edit of the model vectors and prediction vectors (cells, rows, variables, a variable's
 // status and description) can be taken back and done again. Loading, normalizing and the commands
@@ -129,9 +129,9 @@ public:
 
     // --- Commands ---
 
-    // Normalizes and locks the model vectors. Answers 0, Refused (an empty or almost empty model),
-    // or Model::NoModelVector, TooFewValues, ZeroScale, NotFinite, each after its message. A locked model is
-    // left as it is (answers 0).
+    // Normalizes and locks the model vectors, dropping the error estimation. Answers 0, Refused (an
+    // empty or almost empty model), or Model::NoModelVector, TooFewValues, ZeroScale, NotFinite, each
+    // after its message and with nothing changed. A locked model is left as it is (answers 0).
     int Normalize(const TView* view);
     // Denormalizes and unlocks; false when the user keeps the results instead, or nothing is locked.
     // The model vectors get back exactly the values they had before they were normalized in this
@@ -141,15 +141,16 @@ public:
     // when the user said no.
     bool SetNormalizationMethod(const TView* view, int method);
     // Predicts `set` (nullptr: the document's own prediction set; otherwise a set of this model whose
-    // rows hold one value per variable) with the model's settings. Answers the engine's result or
-    // Refused. Sends no notification. Prediction and error estimation exist only for a locked
+    // rows hold one value per variable) with the model's settings; every value the run does not
+    // compute comes back bit for bit. Answers the engine's result or Refused. Sends no notification. Prediction and error estimation exist only for a locked
     // model: on an unlocked one both answer Refused without a word, as there is nothing to compute.
     int Predict(const TView* view, NNPredictBase* set = nullptr);
     // Computes the error distribution and local error model. Answers the engine's result or Refused.
     // Sends no notification.
     int EstimateErrors(const TView* view);
     // Stores penalty method and coefficient, after a question when results would be lost; false
-    // when the user said no.
+    // when the user said no. Results of other settings are dropped, and computed again only where
+    // the user wants it.
     bool SetPenaltySettings(const TView* view, int method, double coefficient);
     // Turns the error estimation on or off and sets the sign mode (EcaModel::Signed, Unsigned).
     void SetLocalErrorSettings(const TView* view, bool enabled, int mode);
@@ -219,6 +220,8 @@ private:
     // Turns the estimation off and forgets the local errors of the prediction vectors; true when
     // there were any.
     bool DiscardErrorEstimation();
+    // Forgets the local errors of the prediction vectors; true when there were any.
+    bool DiscardLocalErrors();
 
     void ReportWriteFailure(const TView* view, const std::string& path);
 

@@ -143,15 +143,20 @@ void ORVNDoc::NotifyLockChanged() const
     NotifyViews(vnModelChanged);
 }
 
-bool ORVNDoc::DiscardErrorEstimation()
+bool ORVNDoc::DiscardLocalErrors()
 {
-    bool any = IsErrorEstimationOn() || TheModel->verificationErrorModel().vectorCount() > 0 ||
-               TheModel->filtrationErrorModel().vectorCount() > 0;
-    for (const PredictVector* row : PredictionSet->vectors())
-        any = any || row->hasErrorRows();
-    TheModel->clearLocalErrors();
+    const bool any = std::any_of(PredictionSet->vectors().begin(), PredictionSet->vectors().end(),
+                                 [](const PredictVector* row) { return row->hasErrorRows(); });
     PredictionSet->clearErrorRows();
     return any;
+}
+
+bool ORVNDoc::DiscardErrorEstimation()
+{
+    const bool any = IsErrorEstimationOn() || TheModel->verificationErrorModel().vectorCount() > 0 ||
+                     TheModel->filtrationErrorModel().vectorCount() > 0;
+    TheModel->clearLocalErrors();
+    return DiscardLocalErrors() || any;
 }
 
 bool ORVNDoc::Changed(Change what)
@@ -176,13 +181,8 @@ bool ORVNDoc::Changed(Change what)
     case Change::PenaltySettings:
     case Change::EstimationOff:
         return DiscardErrorEstimation();
-    case Change::SignMode: {
-        bool any = false;
-        for (const PredictVector* row : PredictionSet->vectors())
-            any = any || row->hasErrorRows();
-        PredictionSet->clearErrorRows();
-        return any;
-    }
+    case Change::SignMode:
+        return DiscardLocalErrors();
     case Change::Descriptions:
     case Change::PredictionVectors:
     case Change::Unlocked:
@@ -286,7 +286,9 @@ std::string ORVNDoc::NormalizationFailure(int result) const
 
 bool ORVNDoc::SetNormalizationMethod(const TView* view, int method)
 {
-    if (method == TheModel->normalizationMethod() || !IsLocked()) {
+    if (method == TheModel->normalizationMethod())
+        return true;
+    if (!IsLocked()) {
         TheModel->setNormalizationMethod(method);
         Changed(Change::Descriptions);
         return true;
@@ -411,10 +413,12 @@ bool ORVNDoc::SetPenaltySettings(const TView* view, int method, double coefficie
     if ((estimationWasOn || HasPredictions()) && !Ask(view, ResultsWillBeLost, WarningCaption))
         return false;
     Undos.clear();
+    const bool settingsChange = method != TheModel->penaltyMethod() || coefficient != TheModel->penaltyCoefficient();
     TheModel->setPenaltyMethod(method);
     TheModel->setPenaltyCoefficient(coefficient);
     // Gone whatever the answer below: errors of another penalty are no estimate of this one.
-    Changed(Change::PenaltySettings);
+    if (settingsChange)
+        Changed(Change::PenaltySettings);
     if (estimationWasOn && Ask(view, Recalculate, QuestionCaption))
         EstimateErrors(view);
     if (HasPredictions())

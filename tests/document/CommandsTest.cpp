@@ -565,6 +565,12 @@ TEST_F(CommandsTest, EachKindOfChangeDropsWhatItMakesStale)
              ASSERT_TRUE(d.SetPenaltySettings(nullptr, EcaModel::Dynamic, 0.8));
          },
          true, true, "102:0,0"},
+        {"the penalty settings as they were", [this](ORVNDoc& d) {
+             Services.ExpectMessage(Question(ResultsWillBeLost, "WARNING", TMsgAnswer::Yes))
+                 .ExpectMessage(Question(Recalculate, "QUESTION", TMsgAnswer::No));
+             ASSERT_TRUE(d.SetPenaltySettings(nullptr, EcaModel::Static, 0.5));
+         },
+         true, true, "102:0,0"},
         {"the sign mode", [](ORVNDoc& d) { d.SetLocalErrorSettings(nullptr, true, EcaModel::Unsigned); }, true, true,
          "102:0,0"},
         {"a status on the locked model", [this](ORVNDoc& d) {
