@@ -447,8 +447,9 @@ TEST_F(CsvTest, ValuesNamesAndCommentsSurviveARoundTripExactly)
     EXPECT_EQ(ReadFile(PathOf("again.csv")), ReadFile(PathOf("exact.csv")));
 
     ASSERT_TRUE(document.SavePrediction(nullptr, PathOf("exact.PRD")));
-    ASSERT_TRUE(reopened.OpenPrediction(nullptr, PathOf("exact.PRD")));
-    for (int r = 0; r < set.rowCount(); ++r) {
+    ASSERT_TRUE(reopened.OpenPrediction(nullptr, PathOf("exact.PRD")));  // a new set: `set` is gone
+    ASSERT_EQ(reopened.GetPredictBase().rowCount(), document.GetPredictBase().rowCount());
+    for (int r = 0; r < reopened.GetPredictBase().rowCount(); ++r) {
         EXPECT_EQ(bits(reopened.GetPredictBase().row(r)), bits(document.GetPredictBase().row(r))) << "PRD row " << r;
         EXPECT_EQ(reopened.GetPredictBase().row(r).comment(), document.GetPredictBase().row(r).comment());
     }
