@@ -156,6 +156,15 @@ bool toNearestFloat(std::string_view text, double approximately, float& result)
 // reason in `why`.
 bool readNumber(std::string_view field, float& value, std::string* why)
 {
+    // Most fields are plain numbers that from_chars takes whole: no blank or plus sign first, no
+    // "inf" or "nan", within the float range. Everything else takes the careful way.
+    if (!field.empty() && (isDigit(field.front()) || field.front() == '.' || field.front() == '-')) {
+        const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+        const std::size_t at = field.front() == '-' ? 1 : 0;
+        if (error == std::errc() && end == field.data() + field.size() && at < field.size() &&
+            (isDigit(field[at]) || field[at] == '.'))
+            return true;
+    }
     double approximately = 0;
     const std::size_t used = CsvReader::scanReal(field, approximately);
     if (used == 0 || used != field.size()) {
@@ -277,12 +286,15 @@ std::string shown(std::string_view text)
 
 CsvReader::CsvReader(std::string_view text)
 {
-    // Records end at line ends outside quoted fields.
+    // Records end at line ends outside quoted fields; a line without a quote is a record as it is.
     int line = 1;
     std::size_t pos = 0;
     while (pos < text.size()) {
         const std::size_t start = pos;
         const int startLine = line;
+        const std::size_t lineEnd = std::min(text.find('\n', pos), text.size());
+        if (text.substr(pos, lineEnd - pos).find('"') == std::string_view::npos)
+            pos = lineEnd;
         for (bool fieldStart = true; pos < text.size() && text[pos] != '\n'; ++pos) {
             const std::size_t end = fieldStart && text[pos] == '"' ? quotedFieldEnd(text, pos) : std::string_view::npos;
             if (end != std::string_view::npos) {

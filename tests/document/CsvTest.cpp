@@ -10,6 +10,7 @@
 #include <cfloat>
 #include <cstdint>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <initializer_list>
@@ -300,6 +301,8 @@ TEST(CsvReaderTest, SingleValueFollowsTheDataLineRule)
 
 // The reader's scanner against strtod, which reads the same text (no "inf", "nan" or hexadecimal in
 // it): the same length taken and the same double, bit for bit, whichever way the scanner computes it.
+// A whole field is a value the very float strtof gives, rounded once (regression: it was rounded to a
+// double first, then to a float), or refused beyond the float range.
 TEST(CsvReaderTest, ScannerReadsNumbersAsStrtodDoes)
 {
     const auto check = [](const std::string& text) {
@@ -312,6 +315,17 @@ TEST(CsvReaderTest, ScannerReadsNumbersAsStrtodDoes)
         if (length > 0 && length == expectedLength) {
             EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected))
                 << '"' << text << "\" " << value << " strtod " << expected;
+        }
+        if (text.empty())
+            return;
+        const float nearest = std::strtof(text.c_str(), nullptr);  // the C locale: nobody set another
+        float read = 0;
+        if (length == 0 || length != text.size() || std::isinf(nearest)) {
+            EXPECT_FALSE(CsvReader::readValue(text, read)) << '"' << text << '"';
+        } else {
+            ASSERT_TRUE(CsvReader::readValue(text, read)) << '"' << text << '"';
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(read), std::bit_cast<std::uint32_t>(nearest))
+                << '"' << text << "\" " << read << " strtof " << nearest;
         }
     };
 
