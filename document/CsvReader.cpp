@@ -447,7 +447,8 @@ bool CsvReader::readFirstLine(const Record& record, EcaModel& model, int& rows, 
             return fail(record.line, i + 2, std::string(counts[i].what) + ", not " + shown(fields[i + 1]));
     for (std::size_t i = 6; i < fields.size(); ++i)
         if (!isBlankText(fields[i]))
-            return fail(record.line, i + 1, "nothing may follow the normalization method, but " + shown(fields[i]) + " does");
+            return fail(record.line, i + 1,
+                        "nothing may follow the normalization method, but " + shown(fields[i]) + " does");
 
     model.setPenaltyCoefficient(penalty);
     model.setLocalErrorSignMode(signMode);
@@ -542,8 +543,9 @@ bool CsvReader::readPredictionSet(NNPredictBase& set)
         return fail(header.line, 1, "the number of prediction vectors must be above 0, not " + shown(fields[0]));
     const int expected = set.model()->variableCount();
     if (variables != expected)
-        return fail(header.line, 2, "the prediction vectors have " + std::to_string(variables) + " variables, the model " +
-                                        std::to_string(expected));
+        return fail(header.line, 2,
+                    "the prediction vectors have " + std::to_string(variables) + " variables, the model " +
+                        std::to_string(expected));
     if (recordsLeft() < static_cast<std::size_t>(count))
         return fail("The file ends after line " + std::to_string(lastLine_) + ", but line " +
                     std::to_string(header.line) + " announces " + std::to_string(count) + " prediction vectors.");

@@ -99,8 +99,9 @@ bool ORVNDoc::Open(const std::string& path)
     }
     SetFailureReported(!modelRead);
     if (!modelRead)
-        Services().MessageBox(
-            {.Text = why.empty() ? LoadError : std::string(LoadError) + "\n\n" + why, .Caption = ErrorCaption, .Icon = TMsgIcon::Stop});
+        Services().MessageBox({.Text = why.empty() ? LoadError : std::string(LoadError) + "\n\n" + why,
+                               .Caption = ErrorCaption,
+                               .Icon = TMsgIcon::Stop});
     return modelRead;
 }
 

@@ -142,8 +142,9 @@ public:
     bool SetNormalizationMethod(const TView* view, int method);
     // Predicts `set` (nullptr: the document's own prediction set; otherwise a set of this model whose
     // rows hold one value per variable) with the model's settings; every value the run does not
-    // compute comes back bit for bit. Answers the engine's result or Refused. Sends no notification. Prediction and error estimation exist only for a locked
-    // model: on an unlocked one both answer Refused without a word, as there is nothing to compute.
+    // compute comes back bit for bit. Answers the engine's result or Refused. Sends no notification.
+    // Prediction and error estimation exist only for a locked model: on an unlocked one both answer
+    // Refused without a word, as there is nothing to compute.
     int Predict(const TView* view, NNPredictBase* set = nullptr);
     // Computes the error distribution and local error model. Answers the engine's result or Refused.
     // Sends no notification.

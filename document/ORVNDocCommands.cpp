@@ -349,9 +349,11 @@ int ORVNDoc::Predict(const TView* view, NNPredictBase* set)
     for (std::size_t r = 0; r < normalized.RowCount(); ++r) {
         const PredictVector& row = target.row(static_cast<int>(r));
         const std::span<const float> before = normalized.Row(r);
-        for (std::size_t c = 0; c < before.size(); ++c)
-            written.push_back(c < static_cast<std::size_t>(row.length()) &&
-                              std::bit_cast<std::uint32_t>(row[static_cast<int>(c)]) != std::bit_cast<std::uint32_t>(before[c]));
+        for (std::size_t c = 0; c < before.size(); ++c) {
+            const int column = static_cast<int>(c);
+            written.push_back(column < row.length() &&
+                              std::bit_cast<std::uint32_t>(row[column]) != std::bit_cast<std::uint32_t>(before[c]));
+        }
     }
     target.denormalizeAll();
     HideProgress();
