@@ -525,10 +525,16 @@ bool CsvReader::readPredictionSet(NNPredictBase& set)
     set.clearAll();
     while (recordsLeft() > 0 && isBlankText(records_[next_].text))
         ++next_;
-    if (recordsLeft() == 0)
-        return fail(records_.empty() ? "The file is empty."
-                                     : "The file ends after line " + std::to_string(lastLine_) +
-                                           " where the prediction vectors should follow.");
+    const auto failAt = [this](int line) {
+        failedLine_ = static_cast<std::size_t>(line);
+        return false;
+    };
+    if (recordsLeft() == 0) {
+        fail(records_.empty() ? "The file is empty."
+                              : "The file ends after line " + std::to_string(lastLine_) +
+                                    " where the prediction vectors should follow.");
+        return failAt(lastLine_ + 1);
+    }
     const Record header = records_[next_++];
     std::vector<std::string_view> fields;
     for (std::size_t pos = 0; pos <= header.text.size();)
@@ -536,25 +542,36 @@ bool CsvReader::readPredictionSet(NNPredictBase& set)
     int count = 0;
     int variables = 0;
     if (fields.size() < 2 || !readInt(fields[0], count) || !readInt(fields[1], variables) ||
-        !std::all_of(fields.begin() + 2, fields.end(), isBlankText))
-        return fail(header.line, "the prediction vectors must begin with their number and the number of variables "
-                                 "(\"count,variables\"), not " + shown(header.text));
-    if (count < 1)
-        return fail(header.line, 1, "the number of prediction vectors must be above 0, not " + shown(fields[0]));
+        !std::all_of(fields.begin() + 2, fields.end(), isBlankText)) {
+        fail(header.line, "the prediction vectors must begin with their number and the number of variables "
+                          "(\"count,variables\"), not " + shown(header.text));
+        return failAt(header.line);
+    }
+    if (count < 1) {
+        fail(header.line, 1, "the number of prediction vectors must be above 0, not " + shown(fields[0]));
+        return failAt(header.line);
+    }
     const int expected = set.model()->variableCount();
-    if (variables != expected)
-        return fail(header.line, 2,
-                    "the prediction vectors have " + std::to_string(variables) + " variables, the model " +
-                        std::to_string(expected));
-    if (recordsLeft() < static_cast<std::size_t>(count))
-        return fail("The file ends after line " + std::to_string(lastLine_) + ", but line " +
-                    std::to_string(header.line) + " announces " + std::to_string(count) + " prediction vectors.");
-    set.vectors().reserve(count);
+    if (variables != expected) {
+        fail(header.line, 2,
+             "the prediction vectors have " + std::to_string(variables) + " variables, the model " +
+                 std::to_string(expected));
+        return failAt(header.line);
+    }
+    // A text cut short still gives the vectors it holds: room for no more than the lines left.
+    set.vectors().reserve(static_cast<int>(std::min(recordsLeft(), static_cast<std::size_t>(count))));
     for (int i = 0; i < count; ++i) {
+        if (recordsLeft() == 0) {
+            fail("The file ends after line " + std::to_string(lastLine_) + ", but line " + std::to_string(header.line) +
+                 " announces " + std::to_string(count) + " prediction vectors.");
+            return failAt(lastLine_ + 1);
+        }
+        const Record& record = records_[next_++];
         auto row = std::make_unique<PredictVector>(variables);
-        if (!readVector(records_[next_++], variables, *row))
-            return false;
+        if (!readVector(record, variables, *row))
+            return failAt(record.line);
         set.appendRow(std::move(row));
     }
+    failedLine_ = 0;
     return true;
 }

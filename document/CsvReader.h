@@ -34,9 +34,13 @@ public:
     // is left empty, with its load error flag set and no error estimation, and failure() says why.
     bool readModel(EcaModel& model);
     // The prediction set text form: "count,nVar" (count not 0, nVar the number of variables of the
-    // set's model) and that many prediction vectors. Empties the set first. On failure failure()
-    // says why.
+    // set's model) and that many prediction vectors. Empties the set first. On failure the set keeps
+    // the prediction vectors read whole before the damage, failedLine() tells where it is and
+    // failure() says why.
     bool readPredictionSet(NNPredictBase& set);
+    // The line (1-based) at which readPredictionSet failed: the line that does not read, or the line
+    // after the last one when the text ends too early.
+    std::size_t failedLine() const { return failedLine_; }
 
     // True when nothing but white space is left.
     bool atEnd() const;
@@ -83,4 +87,5 @@ private:
     std::size_t next_ = 0;
     int lastLine_ = 0;  // the number of the text's last line
     std::string failure_;
+    std::size_t failedLine_ = 0;
 };

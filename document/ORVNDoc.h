@@ -9,6 +9,7 @@
 #include "TFileDocument.h"
 #include "TUserServices.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +33,12 @@ class TView;
 // status and description) can be taken back and done again. Loading, normalizing and the commands
 // that compute results start a new history.
 //
+// Changed or not (IsDirty): the document keeps the state of the undo history and its settings (lock,
+// normalization and penalty methods, penalty coefficient, local error switch and sign mode) as they
+// were when it was opened or last saved. Any edit, command or computed result moves the history to
+// another state or changes a setting; undoing back to the saved state with the saved settings leaves
+// nothing to save. The commands need do nothing for it.
+//
 // Positions: commands take 1-based variable, model vector and prediction vector positions;
 // notification arguments are 0-based (First = position - 1, negative for an append requested with a
 // negative position; Count = the number of items actually inserted or deleted).
@@ -42,7 +49,7 @@ public:
     // View notifications (TView::OnNotify numbers).
     enum Notification : int {
         vnModelChanged = 102,         // anything in the model, its settings or results; no argument
-        vnTitleChanged = 103,         // normalized or denormalized; Text = GetFileTitle of the path
+        vnTitleChanged = 103,         // normalized or denormalized; Text = GetTitle()
         vnColumnsInserted = 104,      // First, Count
         vnColumnsDeleted = 105,
         vnModelRowsInserted = 106,
@@ -82,22 +89,33 @@ public:
     // Loads the file at `path` (the document path when empty; nothing at all when there is none).
     // Its first byte decides the kind: 254 a model file, anything else CSV text. False when the file
     // cannot be opened, and when it is damaged or empty: those get the load error message (and
-    // FailureReported), and the model keeps what could be read. A damaged prediction part leaves
-    // the prediction set empty without a word.
+    // FailureReported), and the model keeps what could be read. A damaged prediction part is told
+    // with a warning naming the place; the prediction vectors read whole before it are kept, and the
+    // document becomes an untitled copy, "NAME (recovered)", with changes to save: Save then asks
+    // for a name instead of writing over the file unasked.
     bool Open(const std::string& path) override;
     // Saves to the document path in the kind of the template when dirty or `force`. A failed write
-    // is reported ("ERROR"), leaves any previous file as it was and the document dirty, and answers
-    // false; so does a document without a template.
+    // is reported ("ERROR"), leaves any previous file and the document's changed state as they were,
+    // and answers false; so does a document without a template.
     bool Commit(bool force) override;
     // Writes the document to `path` in `kind` (ModelFileKind or CsvKind) without touching path,
     // template or dirty flag; a CSV save of a locked model denormalizes it first. A failed write is
     // reported as by Commit; an empty path or an unknown kind answers false without a word. For
     // callers that save without templates (the command-line tool).
     bool WriteFile(const std::string& path, int kind);
-    // The closing question, asked when the last view is about to close: "The last view was
-    // closed!..."; Yes saves (choosing a file and kind first when the document has none). False when
-    // the user cancels the choice of a file: nothing is saved, and document and view stay.
+    // The closing question, asked when the last view is about to close, and by Close All and Exit:
+    // only when the document has changed, "The last view was closed!..." with Yes, No and Cancel
+    // (Enter: Yes). Yes saves (choosing a file and kind first when the document has none, and again
+    // after a save that failed). False when the user cancels, here or in the choice of a file:
+    // nothing is saved, and document and view stay.
     bool BeforeClose() override;
+    // The one question about saving is BeforeClose's.
+    bool CanClose() override { return true; }
+    // Changed since it was opened or saved; see the class comment.
+    bool IsDirty() const override;
+    // The file name; "NONAME" for a new document, "NAME (recovered)" for the copy of a file whose
+    // prediction part was damaged.
+    std::string GetTitle() const override;
 
     // The kind the document saves as: that of its template.
     int GetFileKind() const { return KindOfTemplate(GetTemplate()); }
@@ -224,7 +242,25 @@ private:
     // Forgets the local errors of the prediction vectors; true when there were any.
     bool DiscardLocalErrors();
 
-    void ReportWriteFailure(const TView* view, const std::string& path);
+    // What the document holds beside the undo history's state, compared to tell whether it changed.
+    struct SettingsState {
+        bool Locked;
+        int NormalizationMethod;
+        int PenaltyMethod;
+        std::uint64_t PenaltyCoefficient; // its bits: a coefficient that is not a number is still itself
+        int LocalErrorSwitch;
+        int LocalErrorSignMode;
+        bool operator==(const SettingsState&) const = default;
+    };
+    SettingsState CurrentSettings() const;
+    // The document now equals its file: nothing to save.
+    void MarkSaved();
+    // After a file opened whose prediction part is damaged at `place` ("line 7", "prediction vector
+    // 3"): tells the user, and leaves the file's name for the title only, with changes to save.
+    void BecomeRecoveredCopy(const std::string& place);
+
+    // "The file could not be written..." with the system's reason `error` (errno; 0: none).
+    void ReportWriteFailure(const TView* view, const std::string& path, int error);
 
     // Normalizes and locks the model, keeping what the round trip through the normalized form would
     // not give back exactly; UnlockModel denormalizes and puts those values back.
@@ -275,6 +311,10 @@ private:
     std::unique_ptr<NNPredictBase> PredictionSet;
     bool ProgressShown = false;
     UndoStack Undos;
+    UndoStack::State SavedState = 0;
+    SettingsState SavedSettings{};
+    // The file name of a damaged file opened as an untitled copy; empty otherwise.
+    std::string RecoveredName;
     int CellEditDepth = 0;
     // While the model is locked: the values that UnlockModel puts back.
     std::vector<KeptValue> KeptValues;

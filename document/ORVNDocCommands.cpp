@@ -139,7 +139,7 @@ void ORVNDoc::NotifyModelChanged() const
 
 void ORVNDoc::NotifyLockChanged() const
 {
-    NotifyViews(vnTitleChanged, {.Text = GetFileTitle(GetDocPath())});
+    NotifyViews(vnTitleChanged, {.Text = GetTitle()});
     NotifyViews(vnModelChanged);
 }
 

@@ -106,20 +106,12 @@ void ORVNDoc::RecordAsOneStep(std::vector<DocumentEdit> edits)
 
 bool ORVNDoc::Undo()
 {
-    std::optional<UndoStack::Step> step = Undos.takeUndo();
-    if (!step)
-        return false;
-    Undos.pushRedo(ApplyStep(std::move(*step)));
-    return true;
+    return Undos.undo([this](UndoStack::Step step) { return ApplyStep(std::move(step)); });
 }
 
 bool ORVNDoc::Redo()
 {
-    std::optional<UndoStack::Step> step = Undos.takeRedo();
-    if (!step)
-        return false;
-    Undos.pushUndo(ApplyStep(std::move(*step)));
-    return true;
+    return Undos.redo([this](UndoStack::Step step) { return ApplyStep(std::move(step)); });
 }
 
 UndoStack::Step ORVNDoc::ApplyStep(UndoStack::Step step)

@@ -8,13 +8,14 @@
 
 #include "TAtomicFile.h"
 
-bool PredictionFile::Write(const NNPredictBase& set, const std::string& path)
+bool PredictionFile::Write(const NNPredictBase& set, const std::string& path, int& error)
 {
     TAtomicFile file(path, false);
-    if (!file.IsOpen())
-        return false;
-    CsvWriter(file.Stream()).writePredictionSet(set);
-    return file.Commit();
+    if (file.IsOpen())
+        CsvWriter(file.Stream()).writePredictionSet(set);
+    const bool written = file.Commit();
+    error = file.SystemError();
+    return written;
 }
 
 bool PredictionFile::Read(NNPredictBase& set, const std::string& path, std::string* failure)

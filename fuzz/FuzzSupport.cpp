@@ -170,15 +170,21 @@ void CheckDocumentRoundTrip(const std::uint8_t* data, std::size_t size, int kind
     TDocManager manager(services);
     ORVNDoc opened(manager, EcaModel::Static, 0.15);
     const bool loaded = opened.Open(input.string());
-    if (!services.Texts.empty()) {
+    if (!loaded) {
         // A damaged or empty file: the load error (for text followed by where and what) and nothing
         // else, and no document.
-        FUZZ_CHECK(!loaded);
         FUZZ_CHECK(services.Texts.size() == 1);
         FUZZ_CHECK(services.Texts.front().starts_with(DocumentTexts::LoadError));
         return;
     }
-    FUZZ_CHECK(loaded);
+    // A damaged prediction part: its warning alone, and an untitled copy of what was read whole, which
+    // must save and read back like any other document.
+    FUZZ_CHECK(services.Texts.size() <= 1);
+    if (!services.Texts.empty()) {
+        FUZZ_CHECK(services.Texts.front().starts_with("The predictions in "));
+        FUZZ_CHECK(opened.GetDocPath().empty());
+        services.Texts.clear();
+    }
     // A save writes the model only when it has variables and model vectors.
     if (opened.GetModel().variableCount() == 0 || opened.GetModel().vectorCount() == 0)
         return;

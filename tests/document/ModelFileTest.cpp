@@ -117,25 +117,39 @@ TEST_F(ModelFileTest, FileCutAtAnyByteLoadsAsDamagedWithoutCrashing)
     ModelFileWriter(modelPart).writeModel(original.GetModel());
     const std::size_t modelEnd = 1 + modelPart.str().size();  // where the prediction marker sits
     ASSERT_LT(modelEnd, bytes.size());
+    // Where the first prediction vector ends: the marker, the block with that vector alone.
+    NNPredictBase firstOnly(&original.GetModel());
+    firstOnly.appendRow(std::make_unique<PredictVector>(original.GetPredictBase().row(0)));
+    std::ostringstream firstPart;
+    ModelFileWriter(firstPart).writePredictionSet(firstOnly);
+    const std::size_t firstRowEnd = modelEnd + 1 + firstPart.str().size();
 
     const std::string path = PathOf("cut.orv");
     for (std::size_t length = 1; length < bytes.size(); ++length) {
         std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(length));
+        // A cut prediction part keeps the vectors that are there whole, and says so.
+        const int kept = length >= firstRowEnd ? 1 : 0;
         if (length < modelEnd)
             Services.ExpectMessage({.Text = "An error occurred during loading process!\nInput file structure is "
                                             "probably corrupted!",
                                     .Caption = "ERROR",
                                     .Icon = TMsgIcon::Stop});
+        else if (length > modelEnd)
+            Services.ExpectMessage(PredictionPartDamaged("cut.orv", "prediction vector " + std::to_string(kept + 1), kept));
         ORVNDoc document(Manager, EcaModel::Static, 0.15);
         ASSERT_EQ(document.Open(path), length >= modelEnd) << length;
-        ASSERT_TRUE(Services.AllUsed()) << "no load error at length " << length;
+        ASSERT_TRUE(Services.AllUsed()) << "no message at length " << length;
         // Whatever was read is consistent: every model vector holds one value per variable.
         for (const ModelVector* row : document.GetModel().vectors())
             ASSERT_EQ(row->length(), document.GetModel().variableCount());
         if (length >= modelEnd) {
             EXPECT_EQ(document.GetModel().vectorCount(), 9);
             EXPECT_TRUE(document.GetModel().localErrorsAvailable());
-            EXPECT_EQ(document.GetPredictBase().rowCount(), 0) << "a cut prediction block opens empty";
+            ASSERT_EQ(document.GetPredictBase().rowCount(), length > modelEnd ? kept : 0) << length;
+            if (kept > 0) {
+                EXPECT_EQ(Values(document.GetPredictBase().row(0)), Values(original.GetPredictBase().row(0)));
+            }
+            EXPECT_EQ(document.GetDocPath().empty(), length > modelEnd) << "a cut file opens as a copy";
         }
     }
     EXPECT_EQ(Services.WaitCursorDepth(), 0);

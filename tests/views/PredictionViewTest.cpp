@@ -395,7 +395,8 @@ private slots:
     const std::string nowhere = folder.filePath("missing/cases.PRD").toStdString();
     f.Services.ExpectFile(TFileChoice{nowhere, 0})
         .ExpectMessage({.Text = "The file could not be written:\n" + nowhere +
-                                "\n\nThe data were not saved; a previous version of the file is unchanged.",
+                                "\n\nThe data were not saved; a previous version of the file is unchanged.\n"
+                                "No such file or directory",
                         .Caption = "ERROR"});
     f.View->ExecuteCommand(ORVNPredictionView::CmSavePrediction);
     f.Services.VerifyDone();
