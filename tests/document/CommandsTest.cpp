@@ -521,6 +521,13 @@ TEST_F(CommandsTest, EachKindOfChangeDropsWhatItMakesStale)
             d.EditCells(DocumentEdit::ModelVectors, row, column, 1, 1, [&] { d.GetModel().vector(row)[column] = value; });
         };
     };
+    const auto penaltySettings = [this](int method, double coefficient, TMsgAnswer recompute) {
+        return [=, this](ORVNDoc& d) {
+            Services.ExpectMessage(Question(ResultsWillBeLost, "WARNING", TMsgAnswer::Yes))
+                .ExpectMessage(Question(Recalculate, "QUESTION", recompute));
+            ASSERT_TRUE(d.SetPenaltySettings(nullptr, method, coefficient));
+        };
+    };
     struct Case {
         const char* name;
         Change change;
@@ -553,24 +560,12 @@ TEST_F(CommandsTest, EachKindOfChangeDropsWhatItMakesStale)
              d.SetVariableDescription(nullptr, 1, renamed);
          },
          true, true, "102:0,0"},
-        {"the penalty settings, not computed again", [this](ORVNDoc& d) {
-             Services.ExpectMessage(Question(ResultsWillBeLost, "WARNING", TMsgAnswer::Yes))
-                 .ExpectMessage(Question(Recalculate, "QUESTION", TMsgAnswer::No));
-             ASSERT_TRUE(d.SetPenaltySettings(nullptr, EcaModel::Dynamic, 0.8));
-         },
-         false, true, "102:0,0"},
-        {"the penalty settings, computed again", [this](ORVNDoc& d) {
-             Services.ExpectMessage(Question(ResultsWillBeLost, "WARNING", TMsgAnswer::Yes))
-                 .ExpectMessage(Question(Recalculate, "QUESTION", TMsgAnswer::Yes));
-             ASSERT_TRUE(d.SetPenaltySettings(nullptr, EcaModel::Dynamic, 0.8));
-         },
-         true, true, "102:0,0"},
-        {"the penalty settings as they were", [this](ORVNDoc& d) {
-             Services.ExpectMessage(Question(ResultsWillBeLost, "WARNING", TMsgAnswer::Yes))
-                 .ExpectMessage(Question(Recalculate, "QUESTION", TMsgAnswer::No));
-             ASSERT_TRUE(d.SetPenaltySettings(nullptr, EcaModel::Static, 0.5));
-         },
-         true, true, "102:0,0"},
+        {"the penalty settings, not computed again", penaltySettings(EcaModel::Dynamic, 0.8, TMsgAnswer::No), false,
+         true, "102:0,0"},
+        {"the penalty settings, computed again", penaltySettings(EcaModel::Dynamic, 0.8, TMsgAnswer::Yes), true, true,
+         "102:0,0"},
+        {"the penalty settings as they were", penaltySettings(EcaModel::Static, 0.5, TMsgAnswer::No), true, true,
+         "102:0,0"},
         {"the sign mode", [](ORVNDoc& d) { d.SetLocalErrorSettings(nullptr, true, EcaModel::Unsigned); }, true, true,
          "102:0,0"},
         {"a status on the locked model", [this](ORVNDoc& d) {
