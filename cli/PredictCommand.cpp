@@ -111,9 +111,10 @@ void loadCases(const std::string& text, const std::string& source, ORVNDoc& docu
         CaseTable::Read(text, source, set);
         return;
     }
-    if (!CsvReader(text).readPredictionSet(set)) {
+    CsvReader reader(text);
+    if (!reader.readPredictionSet(set)) {
         set.clearAll();
-        services.MessageBox({.Text = DocumentTexts::PredictionFileNotCompatible,
+        services.MessageBox({.Text = std::string(DocumentTexts::PredictionFileNotCompatible) + "\n\n" + reader.failure(),
                              .Caption = DocumentTexts::WarningCaption,
                              .Icon = TMsgIcon::Stop});
         throw CliFailure(ExitCode::File, "");

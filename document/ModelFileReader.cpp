@@ -180,8 +180,10 @@ bool ModelFileReader::readModel(EcaModel& model)
     std::int32_t penaltyMethod = 0;
     std::int32_t localErrorSwitch = 0;
     std::int32_t signMode = 0;
-    if (!readDouble(penaltyCoefficient) || !readInt(penaltyMethod) || !readInt(localErrorSwitch) ||
-        !readInt(signMode))
+    // A coefficient the engine cannot weigh with (NaN, 0, negative, beyond the float range) cannot come
+    // from this program: the file is damaged, as it is for any other value out of range.
+    if (!readDouble(penaltyCoefficient) || !EcaModel::isPenaltyCoefficient(penaltyCoefficient) ||
+        !readInt(penaltyMethod) || !readInt(localErrorSwitch) || !readInt(signMode))
         return fail();
     model.setPenaltyCoefficient(penaltyCoefficient);
     model.setPenaltyMethod(penaltyMethod);

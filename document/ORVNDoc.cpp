@@ -81,7 +81,8 @@ bool ORVNDoc::Open(const std::string& path)
     Undos.clear();
 
     bool modelRead = false;
-    std::string damagedAt; // where the prediction part stops reading; empty when it reads
+    std::string why;        // where and what is damaged in a model part that does not read, when told
+    std::string damagedAt;  // where the prediction part stops reading; empty when it reads
     // An empty file holds no model to edit; opening it as a new one would let a later save replace
     // whatever the user meant to open.
     if (bytes->empty()) {
@@ -103,13 +104,17 @@ bool ORVNDoc::Open(const std::string& path)
             CsvReader reader(*bytes);
             modelRead = reader.readModel(*TheModel);
             HideProgress();
+            if (!modelRead)
+                why = reader.failure();
             if (modelRead && !reader.atEnd() && !reader.readPredictionSet(*PredictionSet))
                 damagedAt = "line " + std::to_string(reader.failedLine());
         }
     }
     SetFailureReported(!modelRead);
     if (!modelRead) {
-        Services().MessageBox({.Text = LoadError, .Caption = ErrorCaption, .Icon = TMsgIcon::Stop});
+        Services().MessageBox({.Text = why.empty() ? LoadError : std::string(LoadError) + "\n\n" + why,
+                               .Caption = ErrorCaption,
+                               .Icon = TMsgIcon::Stop});
         return false;
     }
     MarkSaved();
@@ -193,6 +198,7 @@ bool ORVNDoc::WriteFile(const std::string& path, int kind)
         ShowProgress(Denormalization, true);
         UnlockModel();
         HideProgress();
+        Changed(Change::Unlocked);
         NotifyLockChanged();
     }
 
@@ -271,12 +277,15 @@ bool ORVNDoc::SavePrediction(const TView* view)
 bool ORVNDoc::OpenPrediction(const TView* view, const std::string& path)
 {
     auto opened = std::make_unique<NNPredictBase>(TheModel.get());
-    if (!PredictionFile::Read(*opened, path)) {
-        Warning(view, PredictionFileNotCompatible, TMsgIcon::Stop);
+    std::string why;
+    if (!PredictionFile::Read(*opened, path, &why)) {
+        Warning(view, why.empty() ? PredictionFileNotCompatible : std::string(PredictionFileNotCompatible) + "\n\n" + why,
+                TMsgIcon::Stop);
         return false;
     }
     PredictionSet = std::move(opened);
     Undos.clear();  // its edits were made on the set that is gone
+    Changed(Change::PredictionVectors);
     return true;
 }
 

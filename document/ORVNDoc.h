@@ -28,7 +28,7 @@ class TView;
 // user services before results are thrown away, show progress during long computations and tell
 // the views what changed (the notifications vnModelChanged to vnPredictRowsDeleted). Cell edits go
 // straight into the model's and the prediction set's rows, inside EditCells, which keeps what they
-// changed for undo.
+// changed for undo and drops the results that new model values make stale.
 //
 // Undo: every edit of the model vectors and prediction vectors (cells, rows, variables, a variable's
 // status and description) can be taken back and done again. Loading, normalizing and the commands
@@ -148,9 +148,9 @@ public:
 
     // --- Commands ---
 
-    // Normalizes and locks the model vectors. Answers 0, Refused (an empty or almost empty model),
-    // or Model::NoModelVector, TooFewValues, ZeroScale, each after its message. A locked model is
-    // left as it is (answers 0).
+    // Normalizes and locks the model vectors, dropping the error estimation. Answers 0, Refused (an
+    // empty or almost empty model), or Model::NoModelVector, TooFewValues, ZeroScale, NotFinite, each
+    // after its message and with nothing changed. A locked model is left as it is (answers 0).
     int Normalize(const TView* view);
     // Denormalizes and unlocks; false when the user keeps the results instead, or nothing is locked.
     // The model vectors get back exactly the values they had before they were normalized in this
@@ -160,16 +160,18 @@ public:
     // when the user said no.
     bool SetNormalizationMethod(const TView* view, int method);
     // Predicts `set` (nullptr: the document's own prediction set; otherwise a set of this model whose
-    // rows hold one value per variable) with the model's settings. Answers the engine's result or
-    // Refused. Sends no notification. Prediction and error estimation exist only for a locked
-    // model: on an unlocked one both answer Refused without a word, as there is nothing to compute.
+    // rows hold one value per variable) with the model's settings; every value the run does not
+    // compute comes back bit for bit. Answers the engine's result or Refused. Sends no notification.
+    // Prediction and error estimation exist only for a locked model: on an unlocked one both answer
+    // Refused without a word, as there is nothing to compute.
     int Predict(const TView* view, NNPredictBase* set = nullptr);
     // Computes the error distribution and local error model. Answers the engine's result or Refused.
     // Sends no notification. A nonzero entry of `excluded` (one per model vector) leaves that vector's
     // errors missing: the command-line tool computes a share of the model vectors in each process.
     int EstimateErrors(const TView* view, std::span<const int> excluded = {});
     // Stores penalty method and coefficient, after a question when results would be lost; false
-    // when the user said no.
+    // when the user said no. Results of other settings are dropped, and computed again only where
+    // the user wants it.
     bool SetPenaltySettings(const TView* view, int method, double coefficient);
     // Turns the error estimation on or off and sets the sign mode (EcaModel::Signed, Unsigned).
     void SetLocalErrorSettings(const TView* view, bool enabled, int mode);
@@ -216,6 +218,32 @@ public:
     bool Redo();
 
 private:
+    // The kinds of change of the document's data, each with the results it makes stale: what is
+    // computed from the model vectors and settings (the error distribution, the local errors of the
+    // prediction vectors, the predicted outputs) and the exact values kept for unlocking.
+    enum class Change {
+        ModelValues,        // values of the model vectors: the error estimation, the kept values
+        ModelStructure,     // model vectors or variables inserted or deleted: the same
+        EmptyModelVectors,  // model vectors without values deleted, their error rows with them: the kept values
+        Descriptions,       // names, ranges, display settings, comments, an unlocked model's method: nothing
+        VariableStatus,     // a status or discrete flag: on a locked model the predicted outputs and the estimation
+        PredictionVectors,  // values or rows of the prediction set, or another set: nothing
+        Locked,             // normalized anew, with either method: the error estimation
+        Unlocked,           // nothing: the results stay until the values change or the model is normalized again
+        PenaltySettings,    // the penalty method or coefficient: the error estimation
+        EstimationOff,      // the error estimation
+        SignMode,           // the local error sign mode: the local errors of the prediction vectors
+        Results,            // a prediction or an error estimation computed: nothing
+    };
+    // Every change of the document's data passes here, once it is made: drops what it makes stale,
+    // and nothing else does. True when results were dropped.
+    bool Changed(Change what);
+    // Turns the estimation off and forgets the local errors of the prediction vectors; true when
+    // there were any.
+    bool DiscardErrorEstimation();
+    // Forgets the local errors of the prediction vectors; true when there were any.
+    bool DiscardLocalErrors();
+
     // What the document holds beside the undo history's state, compared to tell whether it changed.
     struct SettingsState {
         bool Locked;
@@ -235,8 +263,6 @@ private:
 
     // "The file could not be written..." with the system's reason `error` (errno; 0: none).
     void ReportWriteFailure(const TView* view, const std::string& path, int error);
-    // Turns the estimation off and forgets the local errors of the prediction vectors.
-    void DiscardErrorEstimation();
 
     // Normalizes and locks the model, keeping what the round trip through the normalized form would
     // not give back exactly; UnlockModel denormalizes and puts those values back.
@@ -266,7 +292,7 @@ private:
 
     // "ERROR" with the stop icon; "WARNING" with OK only.
     void Error(const TView* view, const std::string& text) const;
-    void Warning(const TView* view, const char* text, TMsgIcon icon) const;
+    void Warning(const TView* view, const std::string& text, TMsgIcon icon) const;
     // A Yes/No question with the question icon; true for Yes.
     bool Ask(const TView* view, const char* text, const char* caption) const;
     void Notify(int number, int first, int count) const;

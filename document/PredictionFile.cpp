@@ -18,9 +18,16 @@ bool PredictionFile::Write(const NNPredictBase& set, const std::string& path, in
     return written;
 }
 
-bool PredictionFile::Read(NNPredictBase& set, const std::string& path)
+bool PredictionFile::Read(NNPredictBase& set, const std::string& path, std::string* failure)
 {
     set.clearAll();
     const std::optional<std::string> text = FileContents::Load(path);
-    return text && CsvReader(*text).readPredictionSet(set);
+    if (!text)
+        return false;
+    CsvReader reader(*text);
+    if (reader.readPredictionSet(set))
+        return true;
+    if (failure)
+        *failure = reader.failure();
+    return false;
 }

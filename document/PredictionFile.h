@@ -19,6 +19,7 @@ public:
     // the system's error number (0 when the system reported none).
     static bool Write(const NNPredictBase& set, const std::string& path, int& error);
     // Reads the file into `set` (emptied first), whose model gives the number of variables the file
-    // must have. False when the file cannot be read or is not a prediction file of that model.
-    static bool Read(NNPredictBase& set, const std::string& path);
+    // must have. False when the file cannot be read or is not a prediction file of that model; then
+    // `failure`, when given, says where and what is wrong, if the text was read.
+    static bool Read(NNPredictBase& set, const std::string& path, std::string* failure = nullptr);
 };

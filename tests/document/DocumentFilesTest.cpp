@@ -56,24 +56,36 @@ TEST_F(DocumentFilesTest, FilesThatCannotBeOpened)
 }
 
 // Regression: a file that failed to load still opened as an empty model under its name, and
-// Save then replaced the file with it.
+// Save then replaced the file with it. A damaged CSV says where and what (regression: it did not).
 TEST_F(DocumentFilesTest, FileThatFailsToLoadOpensNoDocumentAndStaysAsItWas)
 {
     const std::string header = "0.15,0,0,2,3,0\r\nX,Y,Z\r\nI ,I ,O \r\n";
-    const std::pair<const char*, std::string> files[] = {
-        {"noise.orv", std::string("\xfe\x01\x02\x03garbage", 11)},
-        {"garbage.csv", "this is not a model\r\n"},
-        {"short.csv", header + "1,2,3\r\n"},  // announces two model vectors, holds one
-        {"empty.orv", ""},
-        {"too large.csv", header + "1,2,3\r\n4e38,5,6\r\n"},  // beyond the float range
+    struct Case {
+        const char* name;
+        std::string contents;
+        const char* why;  // after the load error, for text
     };
-    for (const auto& [name, contents] : files) {
-        const std::string path = Dir.write(name, contents);
-        Services.ExpectMessage(LoadError);
-        EXPECT_EQ(Manager.OpenPath(path), nullptr) << name;
-        EXPECT_TRUE(Services.AllUsed()) << name << ": one message, the document's own";
-        EXPECT_TRUE(Manager.GetDocuments().empty()) << name;
-        EXPECT_EQ(ReadFile(path), contents) << name;
+    const Case files[] = {
+        {"noise.orv", std::string("\xfe\x01\x02\x03garbage", 11), nullptr},
+        {"empty.orv", "", nullptr},
+        {"garbage.csv", "this is not a model\r\n",
+         "Line 1: it must hold the penalty coefficient, the local error sign mode and switch, the numbers of model "
+         "vectors and of variables and the normalization method, separated by commas."},
+        {"short.csv", header + "1,2,3\r\n", "The file ends after line 4, but line 1 announces 2 model vectors."},
+        {"too large.csv", header + "1,2,3\r\n4e38,5,6\r\n",
+         "Line 5, column 1: \"4e38\" lies beyond the range of a value (about -3.4e38 to 3.4e38)."},
+        {"letters.csv", header + "1,2,3\r\n4,5x,6,comment\r\n", "Line 5, column 2: \"5x\" is not a number."},
+    };
+    for (const Case& file : files) {
+        const std::string path = Dir.write(file.name, file.contents);
+        ScriptedUserServices::ExpectedMessage message = LoadError;
+        if (file.why)
+            message.Text += std::string("\n\n") + file.why;
+        Services.ExpectMessage(message);
+        EXPECT_EQ(Manager.OpenPath(path), nullptr) << file.name;
+        EXPECT_TRUE(Services.AllUsed()) << file.name << ": one message, the document's own";
+        EXPECT_TRUE(Manager.GetDocuments().empty()) << file.name;
+        EXPECT_EQ(ReadFile(path), file.contents) << file.name;
     }
 }
 
@@ -391,8 +403,13 @@ TEST_F(DocumentFilesTest, PredictionFilesRoundTripAndRefuseOtherModels)
     ORVNDoc& narrow = NewDocument();
     Fill(narrow.GetModel(), {"a", "y"}, {In, Out}, {{1, 2}, {2, 3}, {3, 4}});
     AddPredictions(narrow.GetPredictBase(), {{7, M}});
-    for (const std::string& path : {empty, saved, PathOf("missing.PRD")}) {
-        Services.ExpectMessage({.Text = "The specified file is not compatible.\nA new prediction will not be opened!",
+    const std::pair<std::string, std::string> files[] = {
+        {empty, "\n\nLine 1, column 1: the number of prediction vectors must be above 0, not \"0\"."},
+        {saved, "\n\nLine 1, column 2: the prediction vectors have 3 variables, the model 2."},
+        {PathOf("missing.PRD"), ""},
+    };
+    for (const auto& [path, why] : files) {
+        Services.ExpectMessage({.Text = "The specified file is not compatible.\nA new prediction will not be opened!" + why,
                                 .Caption = "WARNING",
                                 .Icon = TMsgIcon::Stop});
         EXPECT_FALSE(narrow.OpenPrediction(nullptr, path)) << path;

@@ -209,6 +209,7 @@ struct Fields {
     std::int32_t mapEntry = 1;
     float value = 0.5f;
     float rangeMaximum = 1.0f;
+    double penalty = 0.15;
 };
 
 std::string ModelBytes(const Fields& f)
@@ -233,7 +234,7 @@ std::string ModelBytes(const Fields& f)
     for (std::int32_t field : {0, f.valueCount, 5, f.growthStep})  // no comment, length, capacity, step
         put(field);
     putFloat(f.value);
-    const auto penalty = std::bit_cast<std::uint64_t>(0.15);
+    const auto penalty = std::bit_cast<std::uint64_t>(f.penalty);
     put(static_cast<std::int32_t>(penalty & 0xFFFFFFFF));
     put(static_cast<std::int32_t>(penalty >> 32));
     for (std::int32_t field : {0, 1, 0})  // static method, error estimation on, signed
@@ -284,6 +285,13 @@ TEST(ModelFileReaderTest, AbsurdCountsLengthsAndStepsAreDamage)
         {"an infinite value", {.value = std::numeric_limits<float>::infinity()}, false, false},
         {"an undefined value", {.value = std::numeric_limits<float>::quiet_NaN()}, false, false},
         {"an infinite range", {.rangeMaximum = -std::numeric_limits<float>::infinity()}, false, false},
+        // Regression: a penalty coefficient the engine cannot weigh with loaded, and every prediction
+        // came out NaN.
+        {"an undefined penalty coefficient", {.penalty = std::numeric_limits<double>::quiet_NaN()}, false, false},
+        {"a negative penalty coefficient", {.penalty = -0.15}, false, false},
+        {"a penalty coefficient of 0", {.penalty = 0}, false, false},
+        {"a penalty coefficient beyond the float range", {.penalty = 1e39}, false, false},
+        {"an infinite penalty coefficient", {.penalty = std::numeric_limits<double>::infinity()}, false, false},
         // Well formed, but not an estimation of this model: dropped, the model kept.
         {"error rows shorter than the outputs", {.errorValueCount = 0}, true, false},
         {"a map entry beyond the outputs", {.mapEntry = 5}, true, false},

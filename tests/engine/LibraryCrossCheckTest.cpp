@@ -105,10 +105,23 @@ int crossCheck(const Layout& layout, int method, float p, int normalization, uns
     engine.setNormalizationMethod(normalization);
     EXPECT_EQ(engine.normalizeAndLock(), 0);
     EXPECT_EQ(ovNormalize(library.model, normalization == Model::Statistical ? 1 : 0), 0);
+    // The regular method takes the same steps on both sides. The statistical one adds up in double in
+    // the engine and in float in the library, so the two agree only closely; the library then predicts
+    // with the engine's offsets, scales and normalized values, for a comparison of the predictions alone.
     for (int l = 0; l < libraryVariables; ++l) {
-        const Parameter& descriptor = engine.variable(order[static_cast<std::size_t>(l)]);
-        EXPECT_EQ(descriptor.offset, library.model->n1[l]) << "offset of variable " << l;
-        EXPECT_EQ(descriptor.scale, library.model->n2[l]) << "scale of variable " << l;
+        const int j = order[static_cast<std::size_t>(l)];
+        const Parameter& descriptor = engine.variable(j);
+        if (normalization == Model::Regular) {
+            EXPECT_EQ(descriptor.offset, library.model->n1[l]) << "offset of variable " << l;
+            EXPECT_EQ(descriptor.scale, library.model->n2[l]) << "scale of variable " << l;
+        } else {
+            EXPECT_NEAR(descriptor.offset, library.model->n1[l], 1e-4 * descriptor.scale) << "offset of variable " << l;
+            EXPECT_NEAR(descriptor.scale, library.model->n2[l], 1e-5 * descriptor.scale) << "scale of variable " << l;
+        }
+        library.model->n1[l] = descriptor.offset;
+        library.model->n2[l] = descriptor.scale;
+        for (int r = 0; r < vectors; ++r)
+            library.model->data[r][l] = engine.vector(r)[j];
     }
 
     // Prediction vectors in the user's units, each with at least one input value.

@@ -383,7 +383,8 @@ private slots:
     file.write("3,2\r\n1,2\r\n");
     file.close();
     f.Services.ExpectFile(TFileChoice{other, 0})
-        .ExpectMessage({.Text = "The specified file is not compatible.\nA new prediction will not be opened!",
+        .ExpectMessage({.Text = "The specified file is not compatible.\nA new prediction will not be opened!\n\n"
+                                "Line 1, column 2: the prediction vectors have 2 variables, the model 4.",
                         .Caption = "WARNING",
                         .Icon = TMsgIcon::Stop});
     f.View->ExecuteCommand(ORVNPredictionView::CmOpenPrediction);
