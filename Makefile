@@ -7,7 +7,7 @@ FUZZ_TARGETS ?=
 JOBS         := $(shell nproc 2>/dev/null || echo 2)
 PREFIX       := /usr/local
 
-.PHONY: all deps build test run samples screenshots sanitize fuzz install package clean
+.PHONY: all deps build test test-cluster run samples screenshots sanitize fuzz install package clean
 
 all: build
 
@@ -20,6 +20,12 @@ build: deps
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# orvex-cli split into shards on real engines: a one-node Slurm cluster started on this machine (munged,
+# slurmctld, slurmd, stopped again whatever happens) and GNU parallel, each merge compared byte for
+# byte with one process. The time limit stops a run that hangs; the test then stops its daemons.
+test-cluster: build
+	timeout --kill-after=30 900 tests/cli/test-cluster $(BUILD_DIR)
 
 # The interactive program; it needs a display (X11 or Wayland).
 run: build

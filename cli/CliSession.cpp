@@ -3,6 +3,8 @@
 #include "CliFailure.h"
 #include "ExitCode.h"
 
+#include "document/DocumentTexts.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -61,6 +63,16 @@ bool CliSession::PrepareForComputation(ORVNDoc& document, const ModelSettings& s
     if (!document.IsLocked() && document.Normalize(nullptr) != 0)
         throw CliFailure(ExitCode::Computation, "");
     return estimationWasOn;
+}
+
+void CliSession::RequireInputAndOutput(const EcaModel& model)
+{
+    if (model.hasInputAndOutput())
+        return;
+    UserServices.MessageBox({.Text = DocumentTexts::EstimationWithoutVariables,
+                             .Caption = DocumentTexts::ErrorCaption,
+                             .Icon = TMsgIcon::Stop});
+    throw CliFailure(ExitCode::Computation, "");
 }
 
 void CliSession::UseThreads(const CommandLine& line)

@@ -34,6 +34,11 @@ public:
     // refused normalization ends the command with ExitCode::Computation after the program's message.
     bool PrepareForComputation(ORVNDoc& document, const ModelSettings& settings, bool keepEstimation);
 
+    // Error computations need an input and an output variable: without them the program's message,
+    // and the command ends with ExitCode::Computation. Checked before a search or a scan, whose
+    // every evaluation would fail otherwise.
+    void RequireInputAndOutput(const EcaModel& model);
+
     // --threads N, which the long computations of predict, errors and optimize take: how many threads
     // the engine runs on (default: every core). The results are the same for any number.
     static constexpr OptionSpec ThreadsOption{"--threads", true};

@@ -4,7 +4,7 @@
 
 std::span<const Command> Command::All()
 {
-    static const std::array<Command, 6> all = {InfoCommand,   NormalizeCommand, PredictCommand,
-                                               ErrorsCommand, OptimizeCommand,  ConvertCommand};
+    static const std::array<Command, 8> all = {InfoCommand,     NormalizeCommand, PredictCommand, ErrorsCommand,
+                                               OptimizeCommand, ScanCommand,      MergeCommand,   ConvertCommand};
     return all;
 }

@@ -21,4 +21,6 @@ extern const Command NormalizeCommand;
 extern const Command PredictCommand;
 extern const Command ErrorsCommand;
 extern const Command OptimizeCommand;
+extern const Command ScanCommand;
+extern const Command MergeCommand;
 extern const Command ConvertCommand;

@@ -2,6 +2,8 @@
 
 #include "engine/EcaModel.h"
 
+#include "TCNumber.h"
+
 namespace {
 
 // The range of the penalty coefficient field of the program's penalty settings.
@@ -43,4 +45,35 @@ const char* ModelSettings::MethodName(int method)
 const char* ModelSettings::SignModeName(int mode)
 {
     return mode == EcaModel::Unsigned ? "unsigned" : "signed";
+}
+
+ModelSettings::Recorded ModelSettings::Record(const EcaModel& model)
+{
+    return {{"normalization", NormalizationName(model.normalizationMethod())},
+            {"method", MethodName(model.penaltyMethod())},
+            {"penalty", TCNumber::Format("%.17g", model.penaltyCoefficient())}};
+}
+
+std::optional<ModelSettings> ModelSettings::FromRecord(const Recorded& recorded)
+{
+    ModelSettings settings;
+    for (const auto& [name, value] : recorded) {
+        if (name == "normalization" && (value == "regular" || value == "statistical")) {
+            settings.Normalization = value == "regular" ? Model::Regular : Model::Statistical;
+        } else if (name == "method") {
+            for (const int method : {EcaModel::Static, EcaModel::Dynamic, EcaModel::NearestNeighbour})
+                if (value == MethodName(method))
+                    settings.Method = method;
+            if (!settings.Method)
+                return std::nullopt;
+        } else if (name == "penalty") {
+            char* end = nullptr;
+            settings.Penalty = TCNumber::StrToD(value.c_str(), &end);
+            if (value.empty() || *end != '\0')
+                return std::nullopt;
+        }
+    }
+    if (!settings.Normalization || !settings.Method)
+        return std::nullopt;
+    return settings;
 }

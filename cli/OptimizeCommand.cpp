@@ -177,12 +177,7 @@ int run(std::span<const std::string> words)
     session.PrepareForComputation(document, settings, false);
     EcaModel& model = document.GetModel();
     // Without them every evaluation would fail, and "the range may be too narrow" would mislead.
-    if (!model.hasInputAndOutput()) {
-        session.Services().MessageBox({.Text = DocumentTexts::EstimationWithoutVariables,
-                                       .Caption = DocumentTexts::ErrorCaption,
-                                       .Icon = TMsgIcon::Stop});
-        throw CliFailure(ExitCode::Computation, "");
-    }
+    session.RequireInputAndOutput(model);
 
     if (!json) {
         std::printf("seed %u\niteration lower upper result\n", static_cast<unsigned>(seed));

@@ -7,7 +7,11 @@
 #include "CommandLine.h"
 #include "ExitCode.h"
 #include "ModelSettings.h"
+#include "PartFile.h"
+#include "PartRows.h"
+#include "PredictionOutput.h"
 #include "ResultFile.h"
+#include "Shard.h"
 
 #include "document/CsvReader.h"
 #include "document/DocumentTexts.h"
@@ -22,23 +26,26 @@
 #include <cerrno>
 #include <iostream>
 #include <iterator>
+#include <memory>
+#include <vector>
 
 namespace {
 
 constexpr OptionSpec Options[] = {
     {"-o", true},
-    {"--format", true},
+    PredictionOutput::FormatOption,
     {"--local-error", true},
     ModelSettings::PenaltyOption,
     ModelSettings::MethodOption,
     ModelSettings::NormalizationOption,
+    Shard::Option,
     CliSession::ThreadsOption,
     {"--quiet"},
 };
 
 constexpr const char* Help = R"(Usage: orvex-cli predict MODEL CASES [-o OUT] [--format table|prd] [--penalty P]
          [--method static|dynamic|nearest] [--normalization regular|statistical]
-         [--local-error off|signed|unsigned] [--threads N] [--quiet]
+         [--local-error off|signed|unsigned] [--shard K/N -o PART] [--threads N] [--quiet]
 
 Predicts the outputs of new cases with the model, as "Calculate prediction" in the program's
 prediction view. A model that is not normalized is normalized first, with its own method or the one
@@ -66,6 +73,10 @@ given; --penalty and --method override the model's penalty settings for this run
                averages absolute errors), computing the model's error distribution first when it
                holds none that fits these settings; off: no estimates. Without this option the
                model's own setting holds.
+  --shard K/N  predict shard K of N only (K from 1 to N): the K-th of N contiguous ranges of the
+               cases, into the part file PART; 'orvex-cli merge' puts the parts of all N shards
+               together into the table or the prediction file. With local errors every shard needs
+               the model's error distribution: a model file that holds it saves computing it N times.
   --threads N  threads of the computation, 1 to 1024 (default: every core); any number gives the
                same results
   --quiet      no progress bar
@@ -117,6 +128,41 @@ void requireResult(int result)
         throw CliFailure(ExitCode::Computation, "");
 }
 
+// Shard `shard` of the cases in the document's prediction set into a part file: its cases are
+// predicted as the whole set would predict them, each case on its own.
+void writeShard(ORVNDoc& document, const Shard& shard, bool withLocalErrors, PartFile& part, ResultFile& result)
+{
+    EcaModel& model = document.GetModel();
+    const NNPredictBase& cases = document.GetPredictBase();
+    part.SetRows(shard, cases.rowCount());
+    NNPredictBase share(&model);
+    for (long long r = part.FirstRow; r < part.FirstRow + part.RowCount; ++r)
+        share.appendRow(std::make_unique<PredictVector>(cases.row(static_cast<int>(r))));
+    // A share without any input value would be refused, though the whole set is predicted; a case of
+    // another share that has one is predicted with it and dropped, as no case depends on another.
+    const std::vector<int> inputs = model.indexList(Parameter::Input);
+    const bool borrow = share.withoutInputValues(inputs) && !cases.withoutInputValues(inputs);
+    if (borrow)
+        for (const PredictVector* row : cases.vectors())
+            if (!row->hasNoInputValue(inputs)) {
+                share.appendRow(std::make_unique<PredictVector>(*row));
+                break;
+            }
+    const int code = document.Predict(nullptr, cases.withoutInputValues(inputs) ? nullptr : &share);
+    requireResult(code);
+    if (borrow)
+        share.deleteRow(share.rowCount());
+
+    part.Settings = ModelSettings::Record(model);
+    part.Settings.emplace_back("local-errors",
+                               withLocalErrors ? ModelSettings::SignModeName(model.localErrorSignMode()) : "off");
+    part.Results = {code};
+    part.Layout = PartRows::PredictionLayout;
+    PartRows::PutPredictions(share, part.Payload);
+    part.Write(result.Stream());
+    result.Commit();
+}
+
 int run(std::span<const std::string> words)
 {
     const CommandLine line(words, Options);
@@ -124,18 +170,28 @@ int run(std::span<const std::string> words)
     const ModelSettings settings = ModelSettings::FromCommandLine(line);
     CliSession::UseThreads(line);
     const std::optional<int> localErrors = line.Choice("--local-error", {"off", "signed", "unsigned"});
-    const bool predictionFile = line.Choice("--format", {"table", "prd"}).value_or(0) == 1;
-    const std::optional<std::string> out = line.Text("-o");
-    if (predictionFile && !out)
-        throw CliFailure(ExitCode::Usage, "--format prd writes a prediction file: name it with -o OUT");
+    PredictionOutput output(line);
+    const std::optional<Shard> shard = Shard::FromCommandLine(line);
+    if (shard && output.Chosen())
+        Shard::RefuseOption(PredictionOutput::FormatOption.Name);
 
     CliSession session(line.Has("--quiet"));
-    ORVNDoc& document = session.OpenModel(line.Positionals()[0]);
+    const std::string& modelPath = line.Positionals()[0];
+    ORVNDoc& document = session.OpenModel(modelPath);
     const std::string& casesPath = line.Positionals()[1];
+    if (shard && casesPath == "-")
+        throw CliFailure(ExitCode::Usage, "the cases of a shard come from a file, which every shard reads: not '-'");
     const std::string cases = readCases(casesPath, session.Services());
-    std::optional<ResultFile> result;
-    if (!predictionFile)
-        result.emplace(out, session.Services());
+    PartFile part;
+    std::optional<ResultFile> partFile;
+    if (shard) {
+        part.Command = PredictCommand.Name;
+        part.SetModel(modelPath);
+        part.SetCases(casesPath, cases);
+        partFile.emplace(line.Text("-o"), session.Services());
+    } else {
+        output.Open(session.Services());
+    }
 
     const bool estimationWasOn = session.PrepareForComputation(document, settings, localErrors != Off);
     EcaModel& model = document.GetModel();
@@ -147,16 +203,13 @@ int run(std::span<const std::string> words)
     const bool wantLocalErrors = localErrors ? *localErrors != Off : estimationWasOn;
     if (wantLocalErrors && !(document.IsErrorEstimationOn() && model.localErrorsAvailable()))
         requireResult(document.EstimateErrors(nullptr));
-    requireResult(document.Predict(nullptr));
-
-    if (predictionFile) {
-        if (!document.SavePrediction(nullptr, *out))
-            throw CliFailure(ExitCode::File, "");
-    } else {
-        CaseTable::Write(document.GetPredictBase(), document.IsErrorEstimationOn() && model.localErrorsAvailable(),
-                         result->Stream());
-        result->Commit();
+    const bool withLocalErrors = document.IsErrorEstimationOn() && model.localErrorsAvailable();
+    if (shard) {
+        writeShard(document, *shard, withLocalErrors, part, *partFile);
+        return ExitCode::Success;
     }
+    requireResult(document.Predict(nullptr));
+    output.Write(document, withLocalErrors);
     return ExitCode::Success;
 }
 

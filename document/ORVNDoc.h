@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -165,8 +166,9 @@ public:
     // Refused without a word, as there is nothing to compute.
     int Predict(const TView* view, NNPredictBase* set = nullptr);
     // Computes the error distribution and local error model. Answers the engine's result or Refused.
-    // Sends no notification.
-    int EstimateErrors(const TView* view);
+    // Sends no notification. A nonzero entry of `excluded` (one per model vector) leaves that vector's
+    // errors missing: the command-line tool computes a share of the model vectors in each process.
+    int EstimateErrors(const TView* view, std::span<const int> excluded = {});
     // Stores penalty method and coefficient, after a question when results would be lost; false
     // when the user said no. Results of other settings are dropped, and computed again only where
     // the user wants it.

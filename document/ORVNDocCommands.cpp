@@ -376,7 +376,7 @@ int ORVNDoc::Predict(const TView* view, NNPredictBase* set)
     return result;
 }
 
-int ORVNDoc::EstimateErrors(const TView* view)
+int ORVNDoc::EstimateErrors(const TView* view, std::span<const int> excluded)
 {
     if (!IsLocked())
         return Refused;
@@ -387,7 +387,7 @@ int ORVNDoc::EstimateErrors(const TView* view)
     Undos.clear();
     TheModel->setLocalErrorSwitch(1);
     ShowProgress(ErrorEstimation, false);
-    const int result = TheModel->computeErrorDistribution(0, {}, true);
+    const int result = TheModel->computeErrorDistribution(0, excluded, true);
     HideProgress();
     Changed(Change::Results);
     switch (result) {

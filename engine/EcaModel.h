@@ -71,6 +71,10 @@ public:
     // Lists the output descriptors, in variable order, as the variables of both error models (after
     // their rows were read from a model file, which stores no descriptors of its own).
     void attachOutputsToErrorModels();
+    // Gives both error models the outputs as their variables, the position map and one row of missing
+    // errors per model vector: the state an error computation starts from. Rows computed elsewhere
+    // (by other processes, each on a share of the model vectors) are then put in place row by row.
+    void resetErrorModels();
     // True when both error models hold variables and rows, so predictions carry local errors.
     bool localErrorsAvailable() const;
     // True when both error models line up with the model: one row per model vector, each holding

@@ -44,20 +44,8 @@ int EcaModel::errorDistribution(float p, std::span<const int> excluded, bool wit
             kernel.emplace(plan, static_cast<int>(evaluated.size()), *fast);
         }
 
-        const int outputs = static_cast<int>(plan.outputs.size());
-        const std::vector<Parameter*> outputVariables = outputDescriptors();
-        std::vector<int> positionMap(static_cast<std::size_t>(variableCount()), 0);
-        for (int l = 0; l < outputs; ++l)
-            positionMap[static_cast<std::size_t>(plan.outputs[static_cast<std::size_t>(l)])] = l + 1;
-        for (LocalErrorModel* errors : {&verificationErrors_, &filtrationErrors_}) {
-            errors->clear();
-            errors->attachVariables(outputVariables);
-            errors->setPositionMap(positionMap);
-            // Rows of missing errors to start with: empty and excluded model vectors keep them.
-            errors->vectors().reserve(vectorCount());
-            for (int k = 0; k < vectorCount(); ++k)
-                errors->appendRow(std::make_unique<ModelVector>(outputs, outputs));
-        }
+        // Rows of missing errors to start with: empty and excluded model vectors keep them.
+        resetErrorModels();
     } catch (const std::bad_alloc&) {
         clearLocalErrors();
         return EngineResult::OutOfMemory;
@@ -68,6 +56,24 @@ int EcaModel::errorDistribution(float p, std::span<const int> excluded, bool wit
     if (result == EngineResult::KernelWidthZero)
         clearLocalErrors();
     return result;
+}
+
+void EcaModel::resetErrorModels()
+{
+    const std::vector<int> outputPositions = indexList(Parameter::Output);
+    const int outputs = static_cast<int>(outputPositions.size());
+    const std::vector<Parameter*> outputVariables = outputDescriptors();
+    std::vector<int> positionMap(static_cast<std::size_t>(variableCount()), 0);
+    for (int l = 0; l < outputs; ++l)
+        positionMap[static_cast<std::size_t>(outputPositions[static_cast<std::size_t>(l)])] = l + 1;
+    for (LocalErrorModel* errors : {&verificationErrors_, &filtrationErrors_}) {
+        errors->clear();
+        errors->attachVariables(outputVariables);
+        errors->setPositionMap(positionMap);
+        errors->vectors().reserve(vectorCount());
+        for (int k = 0; k < vectorCount(); ++k)
+            errors->appendRow(std::make_unique<ModelVector>(outputs, outputs));
+    }
 }
 
 int EcaModel::referenceErrorRows(const KernelPlan& plan, std::span<const int> excluded, bool withFiltration,
