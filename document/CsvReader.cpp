@@ -383,3 +383,24 @@ bool CsvReader::readPredictionSet(NNPredictBase& set)
     }
     return true;
 }
+
+bool CsvReader::readCounts(std::string_view text, int& rows, int& variables)
+{
+    std::string_view first = text.substr(0, text.find('\n'));
+    if (!first.empty() && first.back() == '\r')
+        first.remove_suffix(1);
+    const std::size_t comma = first.find(',');
+    if (comma == std::string_view::npos)
+        return false;
+    double penalty = 0;
+    scanReal(first.substr(0, comma), penalty);
+    std::size_t pos = comma + 1;
+    int setting = 0;
+    for (int field = 0; field < 2; ++field)
+        if (!scanInt(first, pos, setting) || !expectComma(first, pos))
+            return false;
+    int method = 0;
+    return std::isfinite(penalty) && scanInt(first, pos, rows) && expectComma(first, pos) && rows >= 1 &&
+           scanInt(first, pos, variables) && expectComma(first, pos) && variables >= 1 &&
+           scanInt(first, pos, method) && onlyBlanksAndCommasLeft(first, pos);
+}

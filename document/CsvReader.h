@@ -44,6 +44,11 @@ public:
     // "inf", "nan" and hexadecimal numbers.
     static std::size_t scanReal(std::string_view text, double& value);
 
+    // The number of model vectors and of variables that line 1 of the model text form at the start
+    // of `text` announces, by the rules of readModel(); false when line 1 does not give them. For
+    // readers that want the sizes without the model (the orvex32 library's size query).
+    static bool readCounts(std::string_view text, int& rows, int& variables);
+
 private:
     // Splits `line` into `count` fields: all but the last end at a comma, the last takes the rest.
     static bool splitFields(std::string_view line, int count, std::vector<std::string_view>& fields);
