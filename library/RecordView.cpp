@@ -30,13 +30,20 @@ int RecordView::checkArrays() const
     return OV_OK;
 }
 
+int RecordView::checkOffsetsAndScales() const
+{
+    for (std::size_t j = 0; j < variables(); ++j)
+        if (!std::isfinite(model_.n1[j]) || !std::isfinite(model_.n2[j]))
+            return OV_E_NOT_FINITE;
+    return OV_OK;
+}
+
 int RecordView::checkForComputation() const
 {
     if (const int code = checkArrays(); code != OV_OK)
         return code;
-    for (std::size_t j = 0; j < variables(); ++j)
-        if (!std::isfinite(model_.n1[j]) || !std::isfinite(model_.n2[j]))
-            return OV_E_NOT_FINITE;
+    if (const int code = checkOffsetsAndScales(); code != OV_OK)
+        return code;
     return hasFiniteValues() ? OV_OK : OV_E_NOT_FINITE;
 }
 
@@ -66,9 +73,13 @@ int RecordView::penaltyMethod(int method)
     return method == EcaModel::Dynamic || method == EcaModel::NearestNeighbour ? method : EcaModel::Static;
 }
 
-KernelPlan RecordView::plan(float p, int method) const
+int RecordView::makePlan(float p, int method, KernelPlan& plan) const
 {
-    KernelPlan plan;
+    if (const int code = checkArrays(); code != OV_OK)
+        return code;
+    if (const int code = checkOffsetsAndScales(); code != OV_OK)
+        return code;
+    plan = KernelPlan();
     plan.penalty = p;
     plan.penaltyMethod = penaltyMethod(method);
     for (int j = 0; j < model_.nVar; ++j) {
@@ -81,12 +92,14 @@ KernelPlan RecordView::plan(float p, int method) const
     }
     plan.rows.reserve(static_cast<std::size_t>(model_.nMV));
     plan.rowPositions.reserve(static_cast<std::size_t>(model_.nMV));
-    for (int i = 0; i < model_.nMV; ++i)
-        if (!isEmpty(model_.data[i])) {
-            plan.rows.push_back(model_.data[i]);
+    for (int i = 0; i < model_.nMV; ++i) {
+        const float* row = model_.data[i];
+        if (!isEmpty(row)) {
+            plan.rows.push_back(row);
             plan.rowPositions.push_back(i);
         }
-    return plan;
+    }
+    return OV_OK;
 }
 
 std::unique_ptr<EcaModel> RecordView::engineModel(int method) const

@@ -36,10 +36,13 @@ public:
     // True when some model vector holds no value at all.
     bool hasEmptyModelVector() const;
 
-    // The plan of a prediction run over the record's own rows (no copy), with the float penalty
-    // coefficient `p` and the library's penalty method (1 dynamic, 2 nearest neighbour, anything
-    // else static). Model vectors without any value take no part, as in the program.
-    KernelPlan plan(float p, int method) const;
+    // The plan of a prediction run over the record's own rows (no copy) into `plan`, with the float
+    // penalty coefficient `p` and the library's penalty method (1 dynamic, 2 nearest neighbour,
+    // anything else static). Model vectors without any value take no part, as in the program.
+    // Answers OV_OK, or the code of checkArrays(), or OV_E_NOT_FINITE for an offset or scale that is
+    // not a finite number. The values are not checked here: a prediction checks what comes out of
+    // them, which costs a single prediction far less than a pass over the model.
+    int makePlan(float p, int method, KernelPlan& plan) const;
     // A copy of the record as the engine's prediction model, with that penalty method: the values
     // as they stand, inputs and outputs by status, the discrete flags.
     std::unique_ptr<EcaModel> engineModel(int method) const;
@@ -56,9 +59,12 @@ public:
 
     // The library's penalty method as the engine's.
     static int penaltyMethod(int method);
-    // True when every value of `row` (of the record's width) is missing.
-    bool isEmpty(const float* row) const;
 
 private:
+    // True when every value of `row` (of the record's width) is missing.
+    bool isEmpty(const float* row) const;
+    // OV_OK when every offset and scale is a finite number.
+    int checkOffsetsAndScales() const;
+
     const ovModel& model_;
 };

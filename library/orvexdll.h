@@ -76,8 +76,8 @@ extern "C" {
 #define OV_E_PENALTY (-1)
 /* The model has no input (ni < 1) or no output (ni >= nVar) variable. */
 #define OV_E_NO_INPUT_OR_OUTPUT (-2)
-/* Prediction impossible: the kernel width came out 0, every weight is 0, or the case's inputs are
-   not finite numbers; the outputs are set to OV_MISSING_VALUE. */
+/* Prediction impossible: the kernel width came out 0, every weight is 0, or the case's inputs or
+   its outputs would not be finite numbers; the outputs are set to OV_MISSING_VALUE. */
 #define OV_E_NOT_PREDICTABLE (-3)
 /* A model vector holds no value at all (every value is OV_MISSING_VALUE). */
 #define OV_E_EMPTY_MODEL_VECTOR (-4)
@@ -96,7 +96,8 @@ extern "C" {
 /* A model-vector or variable index is out of range. */
 #define OV_E_INDEX (-11)
 /* A number is not finite where it must be: normalization would give an offset or a scale that is
-   not a finite number, or the model holds a value, offset or scale that is not one. */
+   not a finite number, or the model holds an offset or scale (or, for the error distribution and
+   the penalty search, a value) that is not one. */
 #define OV_E_NOT_FINITE (-12)
 /* The sizes of the CSV file do not fit the packed result of ovGetCSVFileModelSize. */
 #define OV_E_SIZE_TOO_LARGE (-13)
@@ -152,18 +153,20 @@ typedef struct ovTagModel {
 /* ---- Versions ------------------------------------------------------------------------------ */
 
 /* The library's version as major * 100 + minor (123 for 1.23). Compare it with OV_VERSION to check
-   the library that was loaded. Never fails. */
+   the library that was loaded. Never fails. Threads: any. */
 OV_API int ovGetVersion(void);
 
 /* The library's version as a number, major * 10000 + minor * 100 + patch (compare it with
    OV_VERSION_NUMBER), and, when text is not null, as text ("1.23.0") through text; the text is the
-   library's own and stays valid while the library is loaded. Never fails. Available from 1.23. */
+   library's own and stays valid while the library is loaded. Never fails. Threads: any.
+   Available from 1.23. */
 OV_API int ovVersion(const char **text);
 
 /* ---- Models: creating, reading, deleting --------------------------------------------------- */
 
 /* A new model of nMV model vectors and nVar variables, the first ni of them inputs; every value,
-   flag, offset and scale 0. Null when nVar < 2, nMV < 3, ni < 1, nVar <= ni or memory is short. */
+   flag, offset and scale 0. Null when nVar < 2, nMV < 3, ni < 1, nVar <= ni or memory is short.
+   Threads: any; the new model belongs to the caller's thread until it passes it on. */
 OV_API ovModel *ovCreateModel(int nMV, int nVar, int ni);
 
 /* A model read from a CSV model file as the interactive program writes it: line 1
@@ -177,7 +180,8 @@ OV_API ovModel *ovCreateModel(int nMV, int nVar, int ni);
    Null on any failure: fileName null, a file that cannot be opened or is damaged (a field that is
    not a number within the float range, fewer data lines or fields than announced), fewer than 3
    model vectors, no input or no output column, or memory short. ovGetCSVFileModelSize tells the
-   reasons it knows (OV_E_CANNOT_OPEN, OV_E_NO_SIZES). */
+   reasons it knows (OV_E_CANNOT_OPEN, OV_E_NO_SIZES). The file is read whole into memory first.
+   Threads: any, also on the same file. */
 OV_API ovModel *ovCreateModelFromCSVFile(const char *fileName);
 
 /* The sizes announced by the first line of a CSV model file: the number of columns in the high
@@ -185,41 +189,45 @@ OV_API ovModel *ovCreateModelFromCSVFile(const char *fileName);
    negative: (uint32_t)OV_E_CANNOT_OPEN when the file cannot be opened (or fileName is null),
    (uint32_t)OV_E_NO_SIZES when its first line does not give the sizes, (uint32_t)OV_E_SIZE_TOO_LARGE
    when they do not fit the packed word (more than 65535 model vectors or columns, or a packed word
-   that would read as one of the codes -1 to -256). ovCreateModelFromCSVFile reads such a file all
-   the same. */
+   that would read as one of the codes -1 to -256), (uint32_t)OV_E_OUT_OF_MEMORY when the file does
+   not fit in memory. ovCreateModelFromCSVFile reads a file of any size all the same. Threads: any. */
 OV_API uint32_t ovGetCSVFileModelSize(const char *fileName);
 
 /* Frees a model made by the library (and nothing else: a record of the caller's own must not be
-   passed). OV_OK or OV_E_NULL_MODEL. */
+   passed, nor a model that is freed already). OV_OK or OV_E_NULL_MODEL. Threads: no other call may
+   use the model meanwhile or after. */
 OV_API int ovDeleteModel(ovModel *model);
 
 /* ---- Accessors ----------------------------------------------------------------------------- */
 
-/* nVar, nMV, ni as stored in the record; or OV_E_NULL_MODEL. */
+/* nVar, nMV, ni as stored in the record; or OV_E_NULL_MODEL. Threads: read the model only. */
 OV_API int ovGetNumberOfVariables(const ovModel *model);
 OV_API int ovGetNumberOfModelVectors(const ovModel *model);
 OV_API int ovGetNumberOfInputVariables(const ovModel *model);
 
 /* Stores flag unchanged for the variable (1 to nVar); nonzero marks it discrete.
    OV_OK, OV_E_NULL_MODEL, OV_E_INDEX or OV_E_BAD_RECORD (no discrete array); nothing changes on an
-   error. */
+   error. Threads: modifies the model; no other call on it meanwhile. */
 OV_API int ovSetDiscreteFlag(ovModel *model, int variable, int flag);
 
 /* The stored flag of the variable (1 to nVar), or OV_E_NULL_MODEL, OV_E_INDEX, OV_E_BAD_RECORD.
-   (A flag stored as one of these numbers cannot be told from the code.) */
+   (A flag stored as one of these numbers cannot be told from the code.) Threads: reads the model
+   only. */
 OV_API int ovGetDiscreteFlag(const ovModel *model, int variable);
 
 /* Stores value at (model vector 1 to nMV, variable 1 to nVar), in the units the model is in (its
    normalized units while it is normalized). OV_OK, OV_E_NULL_MODEL, OV_E_INDEX or OV_E_BAD_RECORD
-   (no row table or no such row); nothing changes on an error. */
+   (no row table or no such row); nothing changes on an error. Threads: modifies the model; no other
+   call on it meanwhile. */
 OV_API int ovSetVariable(ovModel *model, int modelVector, int variable, float value);
 
-/* The value at (model vector, variable), or OV_VARIABLE_ERROR on any error (see ovGetVariableVB). */
+/* The value at (model vector, variable), or OV_VARIABLE_ERROR on any error (see ovGetVariableVB).
+   Threads: reads the model only. */
 OV_API float ovGetVariable(const ovModel *model, int modelVector, int variable);
 
 /* The same read as ovGetVariable, the value stored through value, for callers that cannot take a
    float function result. OV_OK, OV_E_NULL_MODEL, OV_E_INDEX, OV_E_NULL_ARGUMENT (value null) or
-   OV_E_BAD_RECORD; value is not written on an error. */
+   OV_E_BAD_RECORD; value is not written on an error. Threads: reads the model only. */
 OV_API int ovGetVariableVB(const ovModel *model, int modelVector, int variable, float *value);
 
 /* ---- Normalization ------------------------------------------------------------------------- */
@@ -232,12 +240,15 @@ OV_API int ovGetVariableVB(const ovModel *model, int modelVector, int variable, 
    OV_E_TOO_FEW_VALUES, OV_E_ZERO_SCALE, OV_E_NOT_FINITE (an offset or scale would not be a finite
    number: values spread beyond the float range, or values that are not numbers) or
    OV_E_OUT_OF_MEMORY. On every error the model vectors, n1 and n2 are unchanged: treat the model as
-   not normalized and do not call ovDenormalize for this normalization. */
+   not normalized and do not call ovDenormalize for this normalization. The statistics are those of
+   the program's normalization, to the last bit. Threads: modifies the model; no other call on it
+   meanwhile. */
 OV_API int ovNormalize(ovModel *model, int mode);
 
 /* Brings the model vectors back to the caller's units with the current n1 and n2 (which keep their
    values: a second call denormalizes a second time). OV_OK, OV_E_NULL_MODEL, OV_E_BAD_RECORD or
-   OV_E_NOT_FINITE (an offset or scale that is not a finite number; nothing changed). */
+   OV_E_NOT_FINITE (an offset or scale that is not a finite number; nothing changed). Threads:
+   modifies the model; no other call on it meanwhile. */
 OV_API int ovDenormalize(ovModel *model);
 
 /* ---- Prediction ---------------------------------------------------------------------------- */
@@ -246,10 +257,12 @@ OV_API int ovDenormalize(ovModel *model);
    penalty method 0 static, 1 dynamic, 2 nearest neighbour (any other value static). The vector is
    given in the caller's units and its outputs are written in the caller's units; its inputs are
    left as they are. Model vectors whose values are all missing take no part (as in the program).
+   The outputs are those the program's prediction gives the same case, to the last bit.
    OV_OK; OV_E_NULL_MODEL, OV_E_NO_INPUT_OR_OUTPUT, OV_E_PENALTY, OV_E_NULL_ARGUMENT (vector null),
-   OV_E_BAD_RECORD, OV_E_NOT_FINITE (the model holds a value, offset or scale that is not a finite
-   number), OV_E_OUT_OF_MEMORY: the vector is untouched. OV_E_NOT_PREDICTABLE: the outputs are set to
-   OV_MISSING_VALUE. */
+   OV_E_BAD_RECORD, OV_E_NOT_FINITE (an offset or scale that is not a finite number),
+   OV_E_OUT_OF_MEMORY: the vector is untouched. OV_E_NOT_PREDICTABLE (see there; a case input or a
+   value of the model that is not a finite number leads here too): the outputs are set to
+   OV_MISSING_VALUE. Threads: reads the model only; the vector is the caller's. */
 OV_API int ovPrediction(const ovModel *model, ovVector vector, float p, int method);
 
 /* Predicts count cases at once: cases holds count rows of nVar floats one after the other
@@ -262,7 +275,9 @@ OV_API int ovPrediction(const ovModel *model, ovVector vector, float p, int meth
    OV_OK (every case predicted) or OV_E_NOT_PREDICTABLE (some cases not); OV_E_NULL_MODEL,
    OV_E_NO_INPUT_OR_OUTPUT, OV_E_PENALTY, OV_E_ARGUMENT (count below 0, threads outside 0 to 1024),
    OV_E_NULL_ARGUMENT (cases null while count is above 0), OV_E_BAD_RECORD, OV_E_NOT_FINITE,
-   OV_E_OUT_OF_MEMORY: no case and no code is touched. count 0 does nothing and gives OV_OK. */
+   OV_E_OUT_OF_MEMORY: no case and no code is touched. count 0 does nothing and gives OV_OK.
+   Threads: reads the model only; the cases and codes are the caller's; runs threads of its own and
+   returns when they are done. Available from 1.23. */
 OV_API int ovPredictMany(const ovModel *model, float *cases, int count, float p, int method, int threads,
                          int *codes);
 
@@ -283,7 +298,9 @@ OV_API int ovPredictMany(const ovModel *model, float *cases, int count, float p,
    OV_OK; OV_E_SOME_NOT_AVAILABLE (some verification errors could not be computed; all else was);
    OV_E_NOT_PREDICTABLE (the kernel width came out 0: every error OV_MISSING_VALUE, every RMS -1);
    OV_E_NULL_MODEL, OV_E_NO_INPUT_OR_OUTPUT, OV_E_PENALTY, OV_E_ARGUMENT, OV_E_BAD_RECORD,
-   OV_E_NOT_FINITE, OV_E_OUT_OF_MEMORY: nothing written. Available from 1.23. */
+   OV_E_NOT_FINITE (an offset, scale or value that is not a finite number), OV_E_OUT_OF_MEMORY:
+   nothing written. Threads: reads the model only; runs threads of its own and returns when they are
+   done. Available from 1.23. */
 OV_API int ovErrorDistribution(const ovModel *model, float p, int method, int threads, float *filtrationErrors,
                                float *verificationErrors, double *filtrationRms, double *verificationRms);
 
@@ -300,7 +317,8 @@ OV_API int ovErrorDistribution(const ovModel *model, float p, int method, int th
    OV_E_OPTIMUM_AT_UPPER_BOUND: the search ended at a bound; coefficient and rms receive the
    coefficient evaluated last and its RMS all the same. OV_E_SEARCH_FAILED, OV_E_NULL_MODEL,
    OV_E_NO_INPUT_OR_OUTPUT, OV_E_NULL_ARGUMENT (coefficient or rms null), OV_E_ARGUMENT,
-   OV_E_BAD_RECORD, OV_E_NOT_FINITE, OV_E_OUT_OF_MEMORY: nothing written. The model is not changed.
+   OV_E_BAD_RECORD, OV_E_NOT_FINITE, OV_E_OUT_OF_MEMORY: nothing written. Threads: reads the model
+   only (it is not changed); runs threads of its own and returns when they are done.
    Available from 1.23. */
 OV_API int ovOptimizePenalty(const ovModel *model, int method, double lower, double upper, double precision,
                              int percent, uint32_t seed, int threads, double *coefficient, double *rms);

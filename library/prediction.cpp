@@ -11,6 +11,7 @@
 #include "engine/KernelWeights.h"
 #include "engine/ParallelKernel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -25,6 +26,13 @@ bool hasFiniteInputs(const float* values, int inputs)
         if (!std::isfinite(values[j]))
             return false;
     return true;
+}
+
+// Outputs that are no finite numbers come from values of the model that are none (the engine answers
+// them all the same): no prediction, as the library always answered a weight total that was no number.
+bool isPrediction(float output)
+{
+    return std::isfinite(output);
 }
 
 // The checks that ovPrediction has always made, in its order, then those of the record.
@@ -116,18 +124,22 @@ int ovPrediction(const ovModel* model, ovVector vector, float p, int method)
         return OV_E_NULL_ARGUMENT;
     const RecordView record(*model);
     return guarded([&] {
-        if (const int code = record.checkForComputation(); code != OV_OK)
+        KernelPlan plan;
+        if (const int code = record.makePlan(p, method, plan); code != OV_OK)
             return code;
-        const KernelPlan plan = record.plan(p, method);
         KernelWeights work(plan);
         const std::size_t width = record.variables();
+        const auto inputs = static_cast<std::size_t>(model->ni);
         std::vector<float> x(width);
         for (std::size_t j = 0; j < width; ++j)
             x[j] = record.normalized(j, vector[j]);
-        const bool predicted = hasFiniteInputs(vector, model->ni) &&
-                               EcaModel::predictVector(plan, work, x.data(), nullptr, nullptr) == EngineResult::Success;
-        for (std::size_t j = static_cast<std::size_t>(model->ni); j < width; ++j)
-            vector[j] = predicted ? record.denormalized(j, x[j]) : MISSING_VALUE;
+        bool predicted = hasFiniteInputs(vector, model->ni) &&
+                         EcaModel::predictVector(plan, work, x.data(), nullptr, nullptr) == EngineResult::Success;
+        for (std::size_t j = inputs; predicted && j < width; ++j)
+            predicted = isPrediction(x[j] = record.denormalized(j, x[j]));
+        std::copy(x.begin() + static_cast<std::ptrdiff_t>(inputs), x.end(), vector + inputs);
+        if (!predicted)
+            std::fill(vector + inputs, vector + width, MISSING_VALUE);
         return predicted ? OV_OK : OV_E_NOT_PREDICTABLE;
     });
 }
@@ -144,9 +156,9 @@ int ovPredictMany(const ovModel* model, float* cases, int count, float p, int me
         return OV_E_NULL_ARGUMENT;
     const RecordView record(*model);
     return guarded([&] {
-        if (const int code = record.checkForComputation(); code != OV_OK)
+        KernelPlan plan;
+        if (const int code = record.makePlan(p, method, plan); code != OV_OK)
             return code;
-        const KernelPlan plan = record.plan(p, method);
         const std::size_t width = record.variables();
         const auto inputs = static_cast<std::size_t>(model->ni);
         const auto outputs = static_cast<std::size_t>(record.outputCount());
@@ -163,6 +175,9 @@ int ovPredictMany(const ovModel* model, float* cases, int count, float p, int me
             for (std::size_t j = 0; j < inputs; ++j)
                 normalizedInputs.push_back(record.normalized(j, values[j]));
         }
+        // Per case: the outputs in the caller's units, and whether they are a prediction. Written to
+        // the caller's cases only once the run is over.
+        std::vector<float> results(predictable.size() * outputs);
         std::vector<unsigned char> done(static_cast<std::size_t>(count), 0);
         if (!predictable.empty()) {
             ParallelKernel kernel(plan, static_cast<int>(predictable.size()), ParallelOptions{threads, nullptr});
@@ -170,25 +185,29 @@ int ovPredictMany(const ovModel* model, float* cases, int count, float p, int me
                 static_cast<int>(predictable.size()), false, false,
                 [&](int task, int&) { return normalizedInputs.data() + static_cast<std::size_t>(task) * inputs; },
                 [&](int task, const LaneGroup& group, int lane) {
-                    const std::size_t k = predictable[static_cast<std::size_t>(task)];
                     if (group.codes[lane] != LaneDone)
                         return true;
-                    float* values = cases + k * width;
-                    for (std::size_t l = 0; l < outputs; ++l)
-                        values[inputs + l] =
-                            record.denormalized(inputs + l, group.first[kernel.at(static_cast<int>(l), lane)]);
-                    done[k] = 1;
+                    float* result = results.data() + static_cast<std::size_t>(task) * outputs;
+                    bool predicted = true;
+                    for (std::size_t l = 0; predicted && l < outputs; ++l)
+                        predicted = isPrediction(result[l] = record.denormalized(
+                                                     inputs + l, group.first[kernel.at(static_cast<int>(l), lane)]));
+                    done[predictable[static_cast<std::size_t>(task)]] = predicted ? 1 : 0;
                     return true;
                 },
                 [](int) {});
         }
-        // Every case that the kernel did not predict gets what ovPrediction gives it.
+        // Every case gets what ovPrediction gives it.
         int result = OV_OK;
+        for (std::size_t task = 0; task < predictable.size(); ++task) {
+            const std::size_t k = predictable[task];
+            if (done[k])
+                std::copy_n(results.data() + task * outputs, outputs, cases + k * width + inputs);
+        }
         for (std::size_t k = 0; k < static_cast<std::size_t>(count); ++k) {
             if (!done[k]) {
                 result = OV_E_NOT_PREDICTABLE;
-                for (std::size_t l = 0; l < outputs; ++l)
-                    cases[k * width + inputs + l] = MISSING_VALUE;
+                std::fill_n(cases + k * width + inputs, outputs, MISSING_VALUE);
             }
             if (codes)
                 codes[k] = done[k] ? OV_OK : OV_E_NOT_PREDICTABLE;

@@ -132,17 +132,36 @@ TEST(PredictMany, ModelVectorsWithoutValuesTakeNoPart)
     }
 }
 
-// A model that holds a value that is no number would give outputs that are none, as if predicted.
-TEST(PredictMany, ModelWithAValueThatIsNoNumberIsRefused)
+// A model that holds a value that is no number makes the engine answer outputs that are none, as if
+// predicted: no prediction (-3), as the library always answered a weight total that was no number.
+// Offsets or scales that are none would spoil every case: refused.
+TEST(PredictMany, ModelWithAValueThatIsNoNumberPredictsNothing)
 {
-    for (float bad : {NAN, INFINITY}) {
-        TestModel model = makeModel(surface, 2);
-        ASSERT_EQ(ovSetVariable(model.get(), 3, 4, bad), 0);
-        std::vector<float> cases{1.2f, 0.9f, 999, 999};
-        EXPECT_EQ(ovPredictMany(model.get(), cases.data(), 1, 0.5f, 0, 0, nullptr), OV_E_NOT_FINITE);
-        EXPECT_EQ(ovPrediction(model.get(), cases.data(), 0.5f, 0), OV_E_NOT_FINITE);
-        EXPECT_EQ(cases[2], 999);
-    }
+    const float m = MISSING_VALUE;
+    for (int variable : {1, 4})
+        for (float bad : {NAN, INFINITY}) {
+            SCOPED_TRACE(testing::Message() << "variable " << variable << ", value " << bad);
+            TestModel model = makeModel(surface, 2);
+            ASSERT_EQ(ovSetVariable(model.get(), 3, variable, bad), 0);
+            std::vector<float> cases{1.2f, 0.9f, 999, 999};
+            std::vector<float> single = cases;
+            int code = 5;
+            // An infinite input only puts its model vector out of reach of the static kernel.
+            const int expected = variable == 1 && bad == INFINITY ? OV_OK : OV_E_NOT_PREDICTABLE;
+            EXPECT_EQ(ovPredictMany(model.get(), cases.data(), 1, 0.5f, 0, 0, &code), expected);
+            EXPECT_EQ(code, expected);
+            EXPECT_EQ(ovPrediction(model.get(), single.data(), 0.5f, 0), expected);
+            EXPECT_EQ(bitsOf(cases), bitsOf(single));
+            if (expected != OV_OK) {
+                EXPECT_EQ(bitsOf(cases), bitsOf({1.2f, 0.9f, m, m}));
+            }
+        }
+    TestModel model = makeModel(surface, 2);
+    model->n2[1] = NAN;
+    std::vector<float> cases{1.2f, 0.9f, 999, 999};
+    EXPECT_EQ(ovPredictMany(model.get(), cases.data(), 1, 0.5f, 0, 0, nullptr), OV_E_NOT_FINITE);
+    EXPECT_EQ(ovPrediction(model.get(), cases.data(), 0.5f, 0), OV_E_NOT_FINITE);
+    EXPECT_EQ(cases[2], 999);
 }
 
 } // namespace
