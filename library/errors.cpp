@@ -55,6 +55,19 @@ void writeErrors(const LocalErrorModel& errors, int vectors, int outputs, float*
     }
 }
 
+// Runs `body(record, engine)` with a copy of the record as the engine's model, once the record
+// passed the checks of a computation, and answers its code.
+template <class Body>
+int withEngineModel(const ovModel& model, int method, Body&& body)
+{
+    const RecordView record(model);
+    return guarded([&] {
+        if (const int code = record.checkForComputation(); code != OV_OK)
+            return code;
+        return body(record, *record.engineModel(method));
+    });
+}
+
 }  // namespace
 
 int ovErrorDistribution(const ovModel* model, float p, int method, int threads, float* filtrationErrors,
@@ -66,17 +79,13 @@ int ovErrorDistribution(const ovModel* model, float p, int method, int threads, 
         return OV_E_PENALTY;
     if (!isThreadCount(threads))
         return OV_E_ARGUMENT;
-    const RecordView record(*model);
-    return guarded([&] {
-        if (const int code = record.checkForComputation(); code != OV_OK)
-            return code;
-        const std::unique_ptr<EcaModel> engine = record.engineModel(method);
-        const int code = engine->computeErrorDistribution(p, {}, true, ParallelOptions{threads, nullptr});
+    return withEngineModel(*model, method, [&](const RecordView& record, EcaModel& engine) {
+        const int code = engine.computeErrorDistribution(p, {}, true, ParallelOptions{threads, nullptr});
         if (code == EngineResult::OutOfMemory)
             return OV_E_OUT_OF_MEMORY;
         const int outputs = record.outputCount();
-        writeErrors(engine->filtrationErrorModel(), model->nMV, outputs, filtrationErrors, filtrationRms);
-        writeErrors(engine->verificationErrorModel(), model->nMV, outputs, verificationErrors, verificationRms);
+        writeErrors(engine.filtrationErrorModel(), model->nMV, outputs, filtrationErrors, filtrationRms);
+        writeErrors(engine.verificationErrorModel(), model->nMV, outputs, verificationErrors, verificationRms);
         switch (code) {
         case EngineResult::Success:
             return OV_OK;
@@ -99,15 +108,11 @@ int ovOptimizePenalty(const ovModel* model, int method, double lower, double upp
         !within(precision, FinestPrecision, CoarsestPrecision) || percent < 1 || percent > 100 ||
         !isThreadCount(threads))
         return OV_E_ARGUMENT;
-    const RecordView record(*model);
-    return guarded([&] {
-        if (const int code = record.checkForComputation(); code != OV_OK)
-            return code;
-        const std::unique_ptr<EcaModel> engine = record.engineModel(method);
+    return withEngineModel(*model, method, [&](const RecordView&, EcaModel& engine) {
         std::mt19937 generator(seed);
         PenaltySearchReport report;
         double found = 0;
-        const int code = engine->OptimizePenalty(lower, upper, precision, percent, found, generator, &report,
+        const int code = engine.OptimizePenalty(lower, upper, precision, percent, found, generator, &report,
                                                  ParallelOptions{threads, nullptr});
         if (code == EcaModel::EvaluationFailed || report.evaluations.empty())
             return OV_E_SEARCH_FAILED;

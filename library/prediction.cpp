@@ -47,6 +47,20 @@ int checkPrediction(const ovModel* model, float p)
     return OV_OK;
 }
 
+// Runs `body(record, plan)` with the plan of a prediction over the record, once the record passed
+// the checks of makePlan(), and answers its code.
+template <class Body>
+int withPlan(const ovModel& model, float p, int method, Body&& body)
+{
+    const RecordView record(model);
+    return guarded([&] {
+        KernelPlan plan;
+        if (const int code = record.makePlan(p, method, plan); code != OV_OK)
+            return code;
+        return body(record, plan);
+    });
+}
+
 }  // namespace
 
 int ovNormalize(ovModel* model, int mode)
@@ -122,11 +136,7 @@ int ovPrediction(const ovModel* model, ovVector vector, float p, int method)
         return code;
     if (!vector)
         return OV_E_NULL_ARGUMENT;
-    const RecordView record(*model);
-    return guarded([&] {
-        KernelPlan plan;
-        if (const int code = record.makePlan(p, method, plan); code != OV_OK)
-            return code;
+    return withPlan(*model, p, method, [&](const RecordView& record, const KernelPlan& plan) {
         KernelWeights work(plan);
         const std::size_t width = record.variables();
         const auto inputs = static_cast<std::size_t>(model->ni);
@@ -154,11 +164,7 @@ int ovPredictMany(const ovModel* model, float* cases, int count, float p, int me
         return OV_OK;
     if (!cases)
         return OV_E_NULL_ARGUMENT;
-    const RecordView record(*model);
-    return guarded([&] {
-        KernelPlan plan;
-        if (const int code = record.makePlan(p, method, plan); code != OV_OK)
-            return code;
+    return withPlan(*model, p, method, [&](const RecordView& record, const KernelPlan& plan) {
         const std::size_t width = record.variables();
         const auto inputs = static_cast<std::size_t>(model->ni);
         const auto outputs = static_cast<std::size_t>(record.outputCount());
