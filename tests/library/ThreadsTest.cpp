@@ -3,6 +3,7 @@
 // running threads of its own), give what one thread gives alone. Run under the sanitizers too.
 #include "orvexdll.h"
 
+#include "ChildProcess.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,16 @@ TEST(Threads, EachWithItsOwnModelGetWhatOneThreadGets)
         thread.join();
     for (unsigned t = 0; t < Threads; ++t)
         EXPECT_TRUE(together[t] == alone[t]) << "thread " << t;
+}
+
+// Regression: a program that closed the library after a prediction on several threads crashed, as
+// the OpenMP runtime went with the library while its worker threads waited inside it. The library
+// stays loaded now.
+TEST(Threads, ClosingTheLibraryAfterAParallelPredictionIsSafe)
+{
+    const ProcessResult result = RunProcess(UNLOAD_PROBE, {ORVEX32_LIBRARY});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "done 0\n");
 }
 
 } // namespace
