@@ -54,6 +54,11 @@ bool SameBits(float a, float b)
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
+bool IsPenalty(float p)
+{
+    return p > 0 && std::isfinite(p);
+}
+
 bool Sensible(float value)
 {
     return std::isfinite(value) && std::fabs(value) <= LargestSensible;
@@ -209,7 +214,7 @@ void Predict(FuzzInput& input, const ovModel& model)
     FUZZ_CHECK(OneOf(code, {0, -1, -2, -3, -12}));
     FUZZ_CHECK(Unchanged(model, before));
     FUZZ_CHECK((code == -2) == !HasInputAndOutput(model));
-    FUZZ_CHECK((code == -1) == (HasInputAndOutput(model) && !(p > 0)));
+    FUZZ_CHECK((code == -1) == (HasInputAndOutput(model) && !IsPenalty(p)));
     if (code == -1 || code == -2 || code == -12) {
         for (std::size_t j = 0; j < vector.size(); ++j)
             FUZZ_CHECK(SameBits(vector[j], given[j]));
@@ -254,7 +259,7 @@ void PredictMany(FuzzInput& input, const ovModel& model)
     FUZZ_CHECK(OneOf(code, {0, -1, -2, -3, -12, -15, -16}));
     FUZZ_CHECK(Unchanged(model, before));
     const bool validThreads = threads >= 0 && threads <= 1024;
-    FUZZ_CHECK((code == -15) == (HasInputAndOutput(model) && p > 0 && (count < 0 || !validThreads)));
+    FUZZ_CHECK((code == -15) == (HasInputAndOutput(model) && IsPenalty(p) && (count < 0 || !validThreads)));
     if (code != 0 && code != -3) {
         for (std::size_t i = 0; i < cases.size(); ++i)
             FUZZ_CHECK(SameBits(cases[i], given[i]));

@@ -75,7 +75,7 @@ int ovErrorDistribution(const ovModel* model, float p, int method, int threads, 
 {
     if (const int code = checkModel(model); code != OV_OK)
         return code;
-    if (!(p > 0))
+    if (!isPenalty(p))
         return OV_E_PENALTY;
     if (!isThreadCount(threads))
         return OV_E_ARGUMENT;

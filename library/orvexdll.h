@@ -72,7 +72,7 @@ extern "C" {
 /* ---- Result codes -------------------------------------------------------------------------- */
 
 #define OV_OK 0
-/* The penalty coefficient is not greater than 0 (or not a number). */
+/* The penalty coefficient is not a finite number greater than 0. */
 #define OV_E_PENALTY (-1)
 /* The model has no input (ni < 1) or no output (ni >= nVar) variable. */
 #define OV_E_NO_INPUT_OR_OUTPUT (-2)

@@ -35,14 +35,14 @@ bool isPrediction(float output)
     return std::isfinite(output);
 }
 
-// The checks that ovPrediction has always made, in its order, then those of the record.
+// The checks that ovPrediction has always made, in the order it made them.
 int checkPrediction(const ovModel* model, float p)
 {
     if (!model)
         return OV_E_NULL_MODEL;
     if (!RecordView(*model).hasInputAndOutput())
         return OV_E_NO_INPUT_OR_OUTPUT;
-    if (!(p > 0))
+    if (!isPenalty(p))
         return OV_E_PENALTY;
     return OV_OK;
 }

@@ -38,7 +38,7 @@ REGULAR, STATISTICAL = 0, 1
 _MISSING_VALUE = struct.unpack("<f", struct.pack("<I", 0x031F6A31))[0]
 
 _MESSAGES = {
-    -1: "penalty coefficient not greater than 0",
+    -1: "penalty coefficient not a finite number greater than 0",
     -2: "the model has no input or no output variable",
     -3: "prediction impossible: kernel width 0 or all weights 0",
     -4: "a model vector holds no value at all",

@@ -140,7 +140,7 @@ TEST(Prediction, RefusesAndLeavesTheVectorUntouched)
     TestModel model = makeModel(surface, 2);
     ASSERT_NE(model, nullptr);
     ASSERT_EQ(ovNormalize(model.get(), 0), 0);
-    for (float p : {0.0f, -1.0f, -0.0f, NAN}) {
+    for (float p : {0.0f, -1.0f, -0.0f, NAN, INFINITY}) {
         float vector[4] = {1, 2, 3, 4};
         EXPECT_EQ(ovPrediction(model.get(), vector, p, 0), -1) << p;
         EXPECT_EQ(bitsOf(vector), bitsOf({1, 2, 3, 4}));
