@@ -8,6 +8,7 @@
 #include "TCNumber.h"
 #include "TChartFile.h"
 #include "TPainterCanvas.h"
+#include "TSystemReason.h"
 #include "TUserServices.h"
 
 TChartWindow::TChartWindow(Chart& chart, TUserServices& services, QWidget* parent)
@@ -45,11 +46,14 @@ void TChartWindow::SaveChartAs(Chart& chart, TUserServices& services, int dpi, c
     return;
   const QString path = QString::fromStdString(choice->Path);
   const auto kind = choice->Kind == 1 ? TChartFile::Format::Svg : TChartFile::Format::Png;
-  if (TChartFile::Save(chart, path, TChartFile::FormatOf(path, kind), dpi))
+  int error = 0;
+  if (TChartFile::Save(chart, path, TChartFile::FormatOf(path, kind), dpi, &error))
     return;
-  services.MessageBox({.Text = TCNumber::Format("The file could not be written:\n%s\n\nThe chart was not saved; a "
-                                                "previous version of the file is unchanged.",
-                                                choice->Path.c_str()),
+  services.MessageBox({.Text = TSystemReason::Append(
+                           TCNumber::Format("The file could not be written:\n%s\n\nThe chart was not saved; a "
+                                            "previous version of the file is unchanged.",
+                                            choice->Path.c_str()),
+                           error),
                        .Caption = "ERROR",
                        .Icon = TMsgIcon::Stop,
                        .Owner = owner});

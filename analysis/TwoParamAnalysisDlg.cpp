@@ -23,6 +23,7 @@
 #include "TIntValidator.h"
 #include "TServiceWaitCursor.h"
 #include "TSurfaceMap.h"
+#include "TSystemReason.h"
 #include "TUserServices.h"
 #include "TwoParamSurface.h"
 #include "document/DocumentTexts.h"
@@ -402,7 +403,8 @@ bool TwoParamAnalysisDlg::SaveCsv() {
   LastSurface->WriteCsv(file.Stream());
   if (file.Commit())
     return true;
-  Services().MessageBox({.Text = TCNumber::Format(DocumentTexts::WriteFailed, choice->Path.c_str()),
+  Services().MessageBox({.Text = TSystemReason::Append(TCNumber::Format(DocumentTexts::WriteFailed, choice->Path.c_str()),
+                                                      file.SystemError()),
                          .Caption = DocumentTexts::ErrorCaption,
                          .Icon = TMsgIcon::Stop,
                          .Owner = Owner});

@@ -1,9 +1,15 @@
 // orvex: the interactive program.
 #include <QApplication>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 
+#include "TProcessStart.h"
+#include "TSystemReason.h"
+#include "engine/LaneKernels.h"
 #include "orvexApp.h"
 #include "orvexIcons.h"
 #include "orvexVersion.h"
@@ -25,27 +31,38 @@ distribution of the model and searches the best penalty coefficient.
 orvex needs a display (X11 or Wayland). orvex-cli runs the same method without one.
 )";
 
+// What is printed on the console and could not be written (a full device, a closed pipe) ends
+// the program with 2, as orvex-cli ends for a file it cannot write.
+constexpr int OutputFailed = 2;
+
 // --version and --help are answered on the console before Qt looks for a display, so that both
-// work on a machine without one. Any other command line names a file to open.
-bool AnswerOnConsole(int argc, char* argv[]) {
+// work on a machine without one: the exit code, or nothing for any other command line, which
+// names a file to open.
+std::optional<int> AnswerOnConsole(int argc, char* argv[]) {
   if (argc != 2)
-    return false;
-  if (std::strcmp(argv[1], "--version") == 0) {
+    return std::nullopt;
+  if (std::strcmp(argv[1], "--version") == 0)
     std::printf("orvex %s\n", ORVEX_PRODUCT_VERSION);
-    return true;
-  }
-  if (std::strcmp(argv[1], "--help") == 0) {
+  else if (std::strcmp(argv[1], "--help") == 0)
     std::fputs(Usage, stdout);
-    return true;
-  }
-  return false;
+  else
+    return std::nullopt;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+    return 0;
+  const std::string message = TSystemReason::Append("orvex: standard output could not be written", errno);
+  std::fprintf(stderr, "%s\n", message.c_str());
+  return OutputFailed;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (AnswerOnConsole(argc, argv))
-    return 0;
+  if (!TProcessStart::Prepare())
+    return OutputFailed;
+  if (const std::optional<int> code = AnswerOnConsole(argc, argv))
+    return *code;
+  if (const std::string warning = LaneKernels::requestWarning(); !warning.empty())
+    std::fprintf(stderr, "orvex: %s\n", warning.c_str());
   QApplication qt(argc, argv);
   // Qt has switched the process to the user's locale; files, settings and cells read and write
   // numbers with a decimal point whatever the locale says.

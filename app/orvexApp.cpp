@@ -173,25 +173,12 @@ void orvexApp::OpenDroppedFiles(const QStringList& paths) {
 void orvexApp::OpenRecentFile(const QString& path) { OpenFile(path); }
 
 bool orvexApp::CanCloseApplication() {
-  const auto documents = Manager->GetDocuments();
-  if (!documents.empty()) {
-    const TMsgAnswer answer =
-        UserServices->MessageBox({.Text = "Do you really want to close the Orvex application?\nAll unsaved data will be lost!",
-                                  .Caption = "WARNING",
-                                  .Buttons = TMsgButtons::YesNo,
-                                  .Icon = TMsgIcon::Stop});
-    if (answer != TMsgAnswer::Yes)
-      return false;
-    // Every document then asks whether to save it.
-    for (TFileDocument* document : documents)
-      document->SetDirty(true);
-  }
-  THelpWindow::Quit();
-  if (!Manager->CanCloseAll())
+  // Each document closes as when its last view is closed, asked about only when it has changed; a
+  // user who cancels there keeps the program open.
+  if (!Manager->CloseAll())
     return false;
-  // Each document then closes as when its last view is closed, with its own closing question; a
-  // user who cancels the save there keeps the program open.
-  return Manager->CloseAll();
+  THelpWindow::Quit();
+  return true;
 }
 
 void orvexApp::ShowHelpContents() { THelpWindow::ShowContents(); }

@@ -82,8 +82,8 @@ public:
   // Opens each dropped file, in drop order.
   void OpenDroppedFiles(const QStringList& paths);
   void OpenRecentFile(const QString& path);
-  // The closing question: asked when documents are open; Yes lets every document ask about
-  // saving itself, one at a time with its window in front. False keeps the program open.
+  // Closing the program: every changed document asks about saving itself, once, one at a time
+  // with its window in front. False (Cancel) keeps the program open.
   bool CanCloseApplication();
   void ShowHelpContents();
   void ShowAbout();

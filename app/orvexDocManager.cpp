@@ -25,10 +25,11 @@ void orvexDocManager::PostViewCreated(TView& view) {
   TQtDocManager::PostViewCreated(view);
 }
 
-TDocTemplate* orvexDocManager::TemplateForContents(const std::string& path) {
+TDocTemplate* orvexDocManager::TemplateForFile(const std::string& path) {
   const int kind = ORVNDoc::KindOfContents(path);
-  for (TDocTemplate* docTemplate : VisibleTemplates())
-    if (ORVNDoc::KindOfTemplate(docTemplate) == kind)
-      return docTemplate;
-  return TQtDocManager::TemplateForContents(path);
+  if (kind != ORVNDoc::NoKind)
+    for (TDocTemplate* docTemplate : VisibleTemplates())
+      if (ORVNDoc::KindOfTemplate(docTemplate) == kind)
+        return docTemplate;
+  return TQtDocManager::TemplateForFile(path);
 }

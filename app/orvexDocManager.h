@@ -22,9 +22,10 @@ public:
 
 protected:
   void PostViewCreated(TView& view) override;
-  // A file opened as "All files" under a name of no kind is saved as the kind it holds: a text
-  // file stays text.
-  TDocTemplate* TemplateForContents(const std::string& path) override;
+  // A file is saved as the kind it holds, whatever its name or the filter it was opened through:
+  // the first byte tells a model file from text, as the document reads it. A file that cannot be
+  // read goes by its name (and the document then says it cannot be opened).
+  TDocTemplate* TemplateForFile(const std::string& path) override;
 
 private:
   const orvexViewClasses& ViewClasses;

@@ -1,12 +1,14 @@
 #include "TChartFile.h"
 
 #include <QPainter>
-#include <QSaveFile>
+#include <QBuffer>
+#include <QFile>
 #include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
 
 #include "Chart.h"
+#include "TAtomicFile.h"
 #include "TPainterCanvas.h"
 
 namespace {
@@ -41,10 +43,14 @@ QImage TChartFile::Render(Chart& chart, int dpi) {
   return image;
 }
 
-bool TChartFile::Save(Chart& chart, const QString& path, Format format, int dpi) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly))
-    return false;
+bool TChartFile::Save(Chart& chart, const QString& path, Format format, int dpi, int* error) {
+  if (error)
+    *error = 0;
+  // Drawn in memory, then saved as every file of the program is, so that a chart saved over a
+  // symbolic link, another user's file or /dev/stdout is treated alike.
+  QByteArray bytes;
+  QBuffer file(&bytes);
+  file.open(QIODevice::WriteOnly);
   if (format == Format::Png) {
     if (!Render(chart, dpi).save(&file, "PNG"))
       return false;
@@ -62,5 +68,10 @@ bool TChartFile::Save(Chart& chart, const QString& path, Format format, int dpi)
     if (!painter.end())
       return false;
   }
-  return file.commit();
+  TAtomicFile saved(QFile::encodeName(path).toStdString(), true);
+  saved.Stream().write(bytes.constData(), bytes.size());
+  const bool written = saved.Commit();
+  if (error)
+    *error = saved.SystemError();
+  return written;
 }

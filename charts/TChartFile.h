@@ -4,8 +4,8 @@
 // chart's rectangle and is drawn at the given dots per inch, the screen's, so that its text is
 // as large as on the screen.
 //
-// Writing goes through a temporary file that replaces the target only when complete: a failed
-// save leaves a previous file of that name as it was.
+// Writing goes through TAtomicFile, a temporary file that replaces the target only when complete: a
+// failed save leaves a previous file of that name as it was.
 
 #include <QImage>
 #include <QString>
@@ -19,8 +19,9 @@ public:
   // SVG for a name ending in ".svg", PNG for one ending in ".png" (in any case), else the fallback.
   static Format FormatOf(const QString& path, Format fallback);
 
-  // False when the file could not be written.
-  static bool Save(Chart& chart, const QString& path, Format format, int dpi = 96);
+  // False when the file could not be written; `error`, when given, is then the system's error number
+  // (0 when the system reported none).
+  static bool Save(Chart& chart, const QString& path, Format format, int dpi = 96, int* error = nullptr);
 
   // The chart drawn into an image of its rectangle's size.
   static QImage Render(Chart& chart, int dpi = 96);

@@ -6,6 +6,7 @@
 
 #include <malloc.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -23,10 +24,24 @@ void* stretchBelowLargePages = nullptr;
 
 std::uintptr_t address(void* pointer) { return reinterpret_cast<std::uintptr_t>(pointer); }
 
+// A limit on the process's address space or data (ulimit -v, ulimit -d) leaves no room to spare: the
+// heap's steps of HeapStep would count against it and make a run fail that fits without them.
+bool memoryIsLimited()
+{
+    for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+        rlimit limit{};
+        if (getrlimit(resource, &limit) != 0 || limit.rlim_cur != RLIM_INFINITY)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void BatchMemory::Prepare()
 {
+    if (memoryIsLimited())
+        return;
     if (!mallopt(M_MMAP_THRESHOLD, MapThreshold) || !mallopt(M_TRIM_THRESHOLD, INT32_MAX) ||
         !mallopt(M_TOP_PAD, HeapStep))
         return;

@@ -9,7 +9,8 @@
 // Only the command-line tool does this: it costs some megabytes of address space and, with 2 MiB
 // pages, up to a few megabytes more memory, which a long interactive session should not hold. Where the
 // C library's heap does not work as assumed (another allocator, a sanitizer's), nothing changes but the
-// speed.
+// speed. Nor does anything change under a limit on the process's memory (ulimit -v or -d): there the
+// heap's large steps would count against the limit, and a run that fits must never fail for speed.
 class BatchMemory {
 public:
     // Call first thing in main, before the run allocates much.

@@ -17,7 +17,9 @@
 
 #include "TCNumber.h"
 #include "TStringTable.h"
+#include "TSystemReason.h"
 
+#include <cerrno>
 #include <iostream>
 #include <iterator>
 
@@ -80,7 +82,9 @@ std::string readCases(const std::string& path, TUserServices& services)
         return {std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
     std::optional<std::string> text = FileContents::Load(path);
     if (!text) {
-        services.MessageBox({.Text = TCNumber::Format(TStringTable::Get(TStringTable::CannotOpenFile).c_str(), path.c_str()),
+        const int reason = errno;
+        const std::string message = TCNumber::Format(TStringTable::Get(TStringTable::CannotOpenFile).c_str(), path.c_str());
+        services.MessageBox({.Text = TSystemReason::Append(message, reason),
                              .Caption = DocumentTexts::ErrorCaption,
                              .Icon = TMsgIcon::Stop});
         throw CliFailure(ExitCode::File, "");
@@ -96,9 +100,10 @@ void loadCases(const std::string& text, const std::string& source, ORVNDoc& docu
         CaseTable::Read(text, source, set);
         return;
     }
-    if (!CsvReader(text).readPredictionSet(set)) {
+    CsvReader reader(text);
+    if (!reader.readPredictionSet(set)) {
         set.clearAll();
-        services.MessageBox({.Text = DocumentTexts::PredictionFileNotCompatible,
+        services.MessageBox({.Text = std::string(DocumentTexts::PredictionFileNotCompatible) + "\n\n" + reader.failure(),
                              .Caption = DocumentTexts::WarningCaption,
                              .Icon = TMsgIcon::Stop});
         throw CliFailure(ExitCode::File, "");

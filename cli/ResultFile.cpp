@@ -7,8 +7,11 @@
 
 #include "TAtomicFile.h"
 #include "TCNumber.h"
+#include "TSystemReason.h"
 #include "TUserServices.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <iostream>
 
 ResultFile::ResultFile(const std::optional<std::string>& path, TUserServices& services)
@@ -18,7 +21,7 @@ ResultFile::ResultFile(const std::optional<std::string>& path, TUserServices& se
         return;
     File = std::make_unique<TAtomicFile>(*path, true);
     if (!File->IsOpen())
-        Fail();
+        Fail(File->SystemError());
 }
 
 ResultFile::~ResultFile() = default;
@@ -32,17 +35,23 @@ void ResultFile::Commit()
 {
     if (File) {
         if (!File->Commit())
-            Fail();
+            Fail(File->SystemError());
         return;
     }
-    std::cout.flush();
-    if (!std::cout)
-        throw CliFailure(ExitCode::File, "standard output could not be written");
+    FinishStandardOutput();
 }
 
-void ResultFile::Fail() const
+void ResultFile::FinishStandardOutput()
 {
-    Services.MessageBox({.Text = TCNumber::Format(DocumentTexts::WriteFailed, Path.c_str()),
+    errno = 0;
+    std::cout.flush();
+    if (std::fflush(stdout) != 0 || !std::cout || std::ferror(stdout))
+        throw CliFailure(ExitCode::File, TSystemReason::Append("standard output could not be written", errno));
+}
+
+void ResultFile::Fail(int error) const
+{
+    Services.MessageBox({.Text = TSystemReason::Append(TCNumber::Format(DocumentTexts::WriteFailed, Path.c_str()), error),
                          .Caption = DocumentTexts::ErrorCaption,
                          .Icon = TMsgIcon::Stop});
     throw CliFailure(ExitCode::File, "");

@@ -23,8 +23,13 @@ public:
     // Puts the result in place (or flushes standard output); a failure is reported as by the constructor.
     void Commit();
 
+    // Flushes standard output; a failure to write it (a full device, a closed pipe) ends the command
+    // with ExitCode::File and the system's reason.
+    static void FinishStandardOutput();
+
 private:
-    [[noreturn]] void Fail() const;
+    // Reports the failure, with the system's reason `error` (errno; 0: none).
+    [[noreturn]] void Fail(int error) const;
 
     std::string Path;
     TUserServices& Services;

@@ -4,6 +4,12 @@
 #include "Command.h"
 #include "CommandLine.h"
 #include "ExitCode.h"
+#include "ResultFile.h"
+
+#include "document/DocumentTexts.h"
+#include "engine/LaneKernels.h"
+
+#include "TProcessStart.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -38,7 +44,8 @@ as "CAPTION: text".
 Exit codes:
   0  success, also when some results were N/A (the program's warning goes to standard error)
   1  usage error: unknown command or option, missing argument, value out of range
-  2  a file that cannot be read or written, is damaged, or does not fit the model
+  2  a file that cannot be read or written, is damaged, or does not fit the model; output that
+     could not be written (a full device), --help and --version included
   3  a computation was refused or failed (the program's message says why)
 )";
 
@@ -72,19 +79,18 @@ int runCommand(const Command& command, std::span<const std::string> words)
             std::fprintf(stderr, "Try 'orvex-cli %s --help'.\n", command.Name);
         return failure.Code();
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "orvex-cli %s: not enough memory\n", command.Name);
+        // The document's own message, as when the engine finds no memory for its work; printed
+        // without building a string, while memory is short. Every file of the command was
+        // abandoned on the way here, its temporary file removed.
+        std::fprintf(stderr, "%s: %s\n", DocumentTexts::ErrorCaption, DocumentTexts::NotEnoughMemory);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "orvex-cli %s: %s\n", command.Name, error.what());
     }
     return ExitCode::Computation;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int run(const std::vector<std::string>& words)
 {
-    BatchMemory::Prepare();
-    const std::vector<std::string> words(argv + 1, argv + argc);
     if (words.empty()) {
         printOverview(stderr);
         return ExitCode::Usage;
@@ -111,4 +117,31 @@ int main(int argc, char** argv)
         return ExitCode::Success;
     }
     return runCommand(*command, std::span<const std::string>(words).subspan(1));
+}
+
+// A run that succeeded fails after all when what it printed (help and version included) could not
+// be written: a full device or a closed pipe must not look like success to a script.
+int finish(int code)
+{
+    if (code != ExitCode::Success)
+        return code;
+    try {
+        ResultFile::FinishStandardOutput();
+    } catch (const CliFailure& failure) {
+        std::fprintf(stderr, "orvex-cli: %s\n", failure.what());
+        return failure.Code();
+    }
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (!TProcessStart::Prepare())
+        return ExitCode::File;
+    BatchMemory::Prepare();
+    if (const std::string warning = LaneKernels::requestWarning(); !warning.empty())
+        std::fprintf(stderr, "orvex-cli: %s\n", warning.c_str());
+    return finish(run(std::vector<std::string>(argv + 1, argv + argc)));
 }

@@ -6,11 +6,14 @@
 
 #include "TCNumber.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -128,94 +131,216 @@ std::size_t CsvReader::scanReal(std::string_view text, double& value)
 
 namespace {
 
-// A double as the nearest float; false beyond the float range (from half a unit above the largest
-// float), where a plain conversion would be undefined. Such a number is refused rather than read as
-// infinity: a saved file would hold "inf", which no reader takes back, and the data would be lost.
-bool toFloat(double value, float& result)
-{
-    constexpr double Overflow = 0x1.ffffffp+127;
-    if (!(std::fabs(value) < Overflow))
-        return false;
-    result = static_cast<float>(value);
-    return true;
-}
-
-// An integer as a stream would read it: blanks, an optional sign, digits; no overflow.
-bool scanInt(std::string_view text, std::size_t& pos, int& value)
-{
-    skipBlanks(text, pos);
-    // from_chars takes a minus sign only.
-    if (pos + 1 < text.size() && text[pos] == '+' && isDigit(text[pos + 1]))
-        ++pos;
-    const auto result = std::from_chars(text.data() + pos, text.data() + text.size(), value);
-    if (result.ec != std::errc())
-        return false;
-    pos = static_cast<std::size_t>(result.ptr - text.data());
-    return true;
-}
-
-bool expectComma(std::string_view text, std::size_t& pos)
-{
-    skipBlanks(text, pos);
-    if (pos >= text.size() || text[pos] != ',')
-        return false;
-    ++pos;
-    return true;
-}
-
-// Blanks and commas up to the end of the line (trailing commas after the counts); anything else
-// there means the line is not what it should be.
-bool onlyBlanksAndCommasLeft(std::string_view text, std::size_t pos)
-{
-    for (; pos < text.size(); ++pos)
-        if (!isBlank(text[pos]) && text[pos] != ',')
-            return false;
-    return true;
-}
-
-// The next field of `line`, taken off it: up to the next comma, or all that is left when it is the
-// `last`. False when a field that must end at a comma has none.
-bool takeField(std::string_view& line, bool last, std::string_view& field)
-{
-    if (last) {
-        field = line;
-        return true;
-    }
-    const std::size_t comma = line.find(',');
-    if (comma == std::string_view::npos)
-        return false;
-    field = line.substr(0, comma);
-    line.remove_prefix(comma + 1);
-    return true;
-}
-
-bool isBlankLine(std::string_view line)
+// The float nearest to the decimal number `text` (a number scanReal took whole, `approximately` its
+// value), rounded once; false beyond the float range (from half a unit above the largest float).
+// Such a number is refused rather than read as infinity: a saved file would hold "inf", which no
+// reader takes back, and the data would be lost. A number too small for the smallest float reads as
+// a zero of its sign.
+bool toNearestFloat(std::string_view text, double approximately, float& result)
 {
     std::size_t pos = 0;
-    skipBlanks(line, pos);
-    return pos == line.size();
+    skipBlanks(text, pos);
+    // from_chars takes a minus sign only.
+    if (pos < text.size() && text[pos] == '+')
+        ++pos;
+    const auto [end, error] = std::from_chars(text.data() + pos, text.data() + text.size(), result);
+    if (error == std::errc())
+        return true;
+    if (error != std::errc::result_out_of_range || std::fabs(approximately) >= 1)
+        return false;
+    result = std::signbit(approximately) ? -0.0f : 0.0f;
+    return true;
+}
+
+// The value of a whole data field; false when it is no number or beyond the float range, with the
+// reason in `why`.
+bool readNumber(std::string_view field, float& value, std::string* why)
+{
+    // Most fields are plain numbers that from_chars takes whole: no blank or plus sign first, no
+    // "inf" or "nan", within the float range. Everything else takes the careful way.
+    if (!field.empty() && (isDigit(field.front()) || field.front() == '.' || field.front() == '-')) {
+        const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+        const std::size_t at = field.front() == '-' ? 1 : 0;
+        if (error == std::errc() && end == field.data() + field.size() && at < field.size() &&
+            (isDigit(field[at]) || field[at] == '.'))
+            return true;
+    }
+    double approximately = 0;
+    const std::size_t used = CsvReader::scanReal(field, approximately);
+    if (used == 0 || used != field.size()) {
+        if (why)
+            *why = "is not a number";
+        return false;
+    }
+    if (!toNearestFloat(field, approximately, value)) {
+        if (why)
+            *why = "lies beyond the range of a value (about -3.4e38 to 3.4e38)";
+        return false;
+    }
+    return true;
+}
+
+// A whole number with blanks around it, as a stream would read it; no overflow.
+bool readInt(std::string_view field, int& value)
+{
+    std::size_t pos = 0;
+    skipBlanks(field, pos);
+    // from_chars takes a minus sign only.
+    if (pos + 1 < field.size() && field[pos] == '+' && isDigit(field[pos + 1]))
+        ++pos;
+    const auto result = std::from_chars(field.data() + pos, field.data() + field.size(), value);
+    if (result.ec != std::errc())
+        return false;
+    pos = static_cast<std::size_t>(result.ptr - field.data());
+    skipBlanks(field, pos);
+    return pos == field.size();
+}
+
+bool isBlankText(std::string_view text)
+{
+    std::size_t pos = 0;
+    skipBlanks(text, pos);
+    return pos == text.size();
+}
+
+// Where a line ends at `pos` of `text`: at the end of the text, a LF or a CR LF. A lone CR at the
+// end of the text counts too, since a record drops it.
+bool lineEndsAt(std::string_view text, std::size_t pos)
+{
+    return pos == text.size() || text[pos] == '\n' ||
+           (text[pos] == '\r' && (pos + 1 == text.size() || text[pos + 1] == '\n'));
+}
+
+// One past the closing quote of the quoted field that begins with the quote at `start` of `text`,
+// provided the closing quote stands just before a comma or the end of a line; npos otherwise, and
+// the field is taken as it stands.
+std::size_t quotedFieldEnd(std::string_view text, std::size_t start)
+{
+    for (std::size_t i = start + 1; i < text.size(); ++i) {
+        if (text[i] != '"')
+            continue;
+        if (i + 1 < text.size() && text[i + 1] == '"') {
+            ++i;  // a doubled quote, part of the text
+            continue;
+        }
+        return lineEndsAt(text, i + 1) || text[i + 1] == ',' ? i + 1 : std::string_view::npos;
+    }
+    return std::string_view::npos;
+}
+
+// One field of a record.
+struct Field {
+    std::string_view text;  // as written, quotes included
+    bool quoted = false;
+};
+
+// The field that begins at `pos` of `record`; `pos` moves past its comma, or beyond the end of the
+// record after the last field.
+Field takeField(std::string_view record, std::size_t& pos)
+{
+    const std::size_t start = pos;
+    std::size_t end = pos < record.size() && record[pos] == '"' ? quotedFieldEnd(record, pos) : std::string_view::npos;
+    const bool quoted = end != std::string_view::npos;
+    if (!quoted)
+        end = std::min(record.find(',', pos), record.size());
+    pos = end + 1;
+    return {record.substr(start, end - start), quoted};
+}
+
+// The text a field stands for.
+std::string textOf(const Field& field)
+{
+    if (!field.quoted)
+        return std::string(field.text);
+    std::string text;
+    const std::string_view inside = field.text.substr(1, field.text.size() - 2);
+    for (std::size_t i = 0; i < inside.size(); ++i) {
+        text += inside[i];
+        if (inside[i] == '"')
+            ++i;  // the second quote of a pair
+    }
+    return text;
+}
+
+// The text of everything from `pos` of `record` to its end, taken as one field: what a single
+// quoted field there stands for, or the text as it stands, commas included.
+std::string restOf(std::string_view record, std::size_t pos)
+{
+    const std::string_view rest = record.substr(std::min(pos, record.size()));
+    if (!rest.empty() && rest.front() == '"' && quotedFieldEnd(rest, 0) == rest.size())
+        return textOf({rest, true});
+    return std::string(rest);
+}
+
+// A field as a message quotes it: between double quotes, cut short when long.
+std::string shown(std::string_view text)
+{
+    constexpr std::size_t Longest = 40;
+    std::string quoted = "\"";
+    quoted += text.substr(0, Longest);
+    quoted += text.size() > Longest ? "...\"" : "\"";
+    return quoted;
 }
 
 }  // namespace
 
 CsvReader::CsvReader(std::string_view text)
 {
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines_.push_back(line);
-        if (end == std::string_view::npos)
-            break;
-        text.remove_prefix(end + 1);
+    // Spreadsheets saving "CSV UTF-8" put a byte order mark in front; it is no part of line 1.
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    // Records end at line ends outside quoted fields; a line without a quote is a record as it is.
+    int line = 1;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t start = pos;
+        const int startLine = line;
+        const std::size_t lineEnd = std::min(text.find('\n', pos), text.size());
+        if (text.substr(pos, lineEnd - pos).find('"') == std::string_view::npos)
+            pos = lineEnd;
+        for (bool fieldStart = true; pos < text.size() && text[pos] != '\n'; ++pos) {
+            const std::size_t end = fieldStart && text[pos] == '"' ? quotedFieldEnd(text, pos) : std::string_view::npos;
+            if (end != std::string_view::npos) {
+                line += static_cast<int>(std::count(text.begin() + static_cast<std::ptrdiff_t>(pos),
+                                                    text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+                pos = end - 1;
+                fieldStart = false;
+                continue;
+            }
+            fieldStart = text[pos] == ',';
+        }
+        std::string_view record = text.substr(start, pos - start);
+        if (!record.empty() && record.back() == '\r')
+            record.remove_suffix(1);
+        records_.push_back({record, startLine});
+        if (pos < text.size()) {
+            ++pos;
+            ++line;
+        }
     }
+    lastLine_ = text.empty() ? 0 : text.back() == '\n' ? line - 1 : line;
+}
+
+bool CsvReader::fail(const std::string& what)
+{
+    failure_ = what;
+    return false;
+}
+
+bool CsvReader::fail(int line, const std::string& what)
+{
+    return fail("Line " + std::to_string(line) + ": " + what + ".");
+}
+
+bool CsvReader::fail(int line, std::size_t column, const std::string& what)
+{
+    return fail("Line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what + ".");
 }
 
 bool CsvReader::atEnd() const
 {
-    for (std::size_t i = next_; i < lines_.size(); ++i)
-        if (!isBlankLine(lines_[i]))
+    for (std::size_t i = next_; i < records_.size(); ++i)
+        if (!isBlankText(records_[i].text))
             return false;
     return true;
 }
@@ -226,51 +351,61 @@ bool CsvReader::readValue(std::string_view field, float& value)
         value = MISSING_VALUE;
         return true;
     }
-    double number = 0;
-    const std::size_t used = scanReal(field, number);
-    return used != 0 && used == field.size() && toFloat(number, value);
+    return readNumber(field, value, nullptr);
 }
 
-bool CsvReader::splitFields(std::string_view line, int count, std::vector<std::string_view>& fields)
+bool CsvReader::nextRecord(Record& record, int count, const char* what, int announcedAt)
 {
-    fields.clear();
-    for (int i = 0; i < count; ++i) {
-        std::string_view field;
-        if (!takeField(line, i + 1 == count, field))
-            return false;
-        fields.push_back(field);
-    }
+    if (recordsLeft() == 0)
+        return fail("The file ends after line " + std::to_string(lastLine_) + ", but line " +
+                    std::to_string(announcedAt) + " announces " + std::to_string(count) + " " + what + ".");
+    record = records_[next_++];
     return true;
 }
 
-bool CsvReader::readVector(std::string_view line, int count, ModelVector& vector)
+bool CsvReader::readVector(const Record& record, int count, ModelVector& vector)
 {
-    // Field by field, with no list of fields per line; a line with too few fails on the way, and
-    // the caller drops the vector.
+    std::size_t pos = 0;
+    std::string why;
     for (int i = 0; i < count; ++i) {
-        std::string_view field;
-        if (!takeField(line, i + 1 == count, field))
-            return false;
-        if (field.empty())
+        if (pos > record.text.size())
+            return fail(record.line, "the line has " + std::to_string(i) + " fields, " + std::to_string(count) +
+                                         " expected (one per variable)");
+        const Field field = takeField(record.text, pos);
+        if (field.text.empty())
             continue;
-        double value = 0;
-        const std::size_t used = scanReal(field, value);
-        // Only the last field can hold a comma: the one that starts its comment.
-        std::string_view rest = field.substr(used);
-        if (!rest.empty() && rest.front() != ',')
-            return false;
-        if (used > 0 && !toFloat(value, vector[i]))
-            return false;
-        while (!rest.empty() && rest.front() == ',')
-            rest.remove_prefix(1);
-        if (!rest.empty())
-            vector.setComment(std::string(rest));
+        // A quoted field is text, never a number.
+        if (field.quoted || !readNumber(field.text, vector[i], &why))
+            return fail(record.line, static_cast<std::size_t>(i) + 1,
+                        shown(field.text) + " " + (field.quoted ? "is not a number" : why));
+    }
+    // Commas up to the comment, which may hold commas itself.
+    while (pos < record.text.size() && record.text[pos] == ',')
+        ++pos;
+    if (pos < record.text.size())
+        vector.setComment(restOf(record.text, pos));
+    return true;
+}
+
+bool CsvReader::readTexts(const Record& record, int count, const char* what, std::vector<std::string>& texts)
+{
+    texts.clear();
+    std::size_t pos = 0;
+    for (int i = 0; i < count; ++i) {
+        if (pos > record.text.size())
+            return fail(record.line, "there are " + std::to_string(i) + " " + what + ", one per variable (" +
+                                         std::to_string(count) + ") expected");
+        if (i + 1 == count)
+            texts.push_back(restOf(record.text, pos));
+        else
+            texts.push_back(textOf(takeField(record.text, pos)));
     }
     return true;
 }
 
 bool CsvReader::readModel(EcaModel& model)
 {
+    failure_.clear();
     model.setLoadError(0);
     if (readModelLines(model))
         return true;
@@ -280,54 +415,84 @@ bool CsvReader::readModel(EcaModel& model)
     return false;
 }
 
-bool CsvReader::readModelLines(EcaModel& model)
+bool CsvReader::readFirstLine(const Record& record, EcaModel& model, int& rows, int& variables)
 {
-    if (linesLeft() == 0)
-        return false;
-    const std::string_view first = lines_[next_++];
+    std::vector<std::string_view> fields;
+    for (std::size_t pos = 0; pos <= record.text.size();)
+        fields.push_back(takeField(record.text, pos).text);
+    if (fields.size() < 6)
+        return fail(record.line, "it must hold the penalty coefficient, the local error sign mode and switch, the "
+                                 "numbers of model vectors and of variables and the normalization method, separated "
+                                 "by commas");
 
-    // Penalty coefficient and local error sign mode: stored as soon as they are read.
-    const std::size_t comma = first.find(',');
-    if (comma == std::string_view::npos)
-        return false;
-    double penalty = 0;  // like atof: no number reads as 0
-    scanReal(first.substr(0, comma), penalty);
-    // Beyond the range of a double it would be saved as "inf" and read back as 0.
-    if (!std::isfinite(penalty))
-        return false;
-    model.setPenaltyCoefficient(penalty);
-    std::size_t pos = comma + 1;
+    // Like atof: the number the field begins with, none reading as 0.
+    double penalty = 0;
+    scanReal(fields[0], penalty);
+    if (!EcaModel::isPenaltyCoefficient(penalty))
+        return fail(record.line, 1, "the penalty coefficient must be a number above 0, not " + shown(fields[0]));
     int signMode = 0;
     int localErrorSwitch = 0;
-    if (!scanInt(first, pos, signMode) || !expectComma(first, pos) || !scanInt(first, pos, localErrorSwitch) ||
-        !expectComma(first, pos))
-        return false;
-    model.setLocalErrorSignMode(signMode);
+    int method = 0;  // not used: the model keeps its own
+    struct Count {
+        int& value;
+        const char* what;
+        int least;
+    };
+    const Count counts[] = {
+        {signMode, "the local error sign mode must be a whole number", INT_MIN},
+        {localErrorSwitch, "the local error switch must be a whole number", INT_MIN},
+        {rows, "the number of model vectors must be a whole number above 0", 1},
+        {variables, "the number of variables must be a whole number above 0", 1},
+        {method, "the normalization method must be a whole number", INT_MIN},
+    };
+    for (std::size_t i = 0; i < std::size(counts); ++i)
+        if (!readInt(fields[i + 1], counts[i].value) || counts[i].value < counts[i].least)
+            return fail(record.line, i + 2, std::string(counts[i].what) + ", not " + shown(fields[i + 1]));
+    for (std::size_t i = 6; i < fields.size(); ++i)
+        if (!isBlankText(fields[i]))
+            return fail(record.line, i + 1,
+                        "nothing may follow the normalization method, but " + shown(fields[i]) + " does");
 
-    // The counts; the normalization method that follows is not used (the model keeps its own).
-    model.clear();
+    model.setPenaltyCoefficient(penalty);
+    model.setLocalErrorSignMode(signMode);
+    // Restored as read, though no error data come with it; the caller sets it last, since adding
+    // variables turns the estimation off.
+    model.setLocalErrorSwitch(localErrorSwitch);
+    return true;
+}
+
+bool CsvReader::readModelLines(EcaModel& model)
+{
+    if (records_.empty())
+        return fail("The file is empty.");
+    const Record first = records_[next_++];
     int rows = 0;
     int variables = 0;
-    int method = 0;
-    if (!scanInt(first, pos, rows) || !expectComma(first, pos) || rows < 1 || !scanInt(first, pos, variables) ||
-        !expectComma(first, pos) || variables < 1 || !scanInt(first, pos, method) ||
-        !onlyBlanksAndCommasLeft(first, pos))
+    if (!readFirstLine(first, model, rows, variables))
         return false;
-    // Names, statuses and one line per model vector must all be there before anything is made.
-    if (linesLeft() < 2 + static_cast<std::size_t>(rows))
-        return false;
+    const int localErrorSwitch = model.localErrorSwitch();
+    model.clear();
 
-    std::vector<std::string_view> names;
-    std::vector<std::string_view> cells;
-    if (!splitFields(lines_[next_++], variables, names) || !splitFields(lines_[next_++], variables, cells))
+    // Names, statuses and one line per model vector must all be there before anything is made.
+    Record names;
+    Record statuses;
+    if (!nextRecord(names, variables, "variables", first.line) ||
+        !nextRecord(statuses, variables, "variables", first.line))
+        return false;
+    if (recordsLeft() < static_cast<std::size_t>(rows))
+        return fail("The file ends after line " + std::to_string(lastLine_) + ", but line " +
+                    std::to_string(first.line) + " announces " + std::to_string(rows) + " model vectors.");
+    std::vector<std::string> nameTexts;
+    std::vector<std::string> cells;
+    if (!readTexts(names, variables, "names", nameTexts) || !readTexts(statuses, variables, "status cells", cells))
         return false;
     for (int v = 0; v < variables; ++v) {
-        const std::string_view cell = cells[static_cast<std::size_t>(v)];
+        const std::string& cell = cells[static_cast<std::size_t>(v)];
         if (cell.empty())
-            return false;
+            return fail(statuses.line, static_cast<std::size_t>(v) + 1, "the status cell is empty");
         // The letters are compared exactly: a lower-case "i" or "o" makes the variable excluded.
         const int status = cell[0] == 'I' ? Parameter::Input : cell[0] == 'O' ? Parameter::Output : Parameter::Excluded;
-        auto variable = std::make_unique<Parameter>(std::string(names[static_cast<std::size_t>(v)]), status, FLT_MAX,
+        auto variable = std::make_unique<Parameter>(std::move(nameTexts[static_cast<std::size_t>(v)]), status, FLT_MAX,
                                                     -FLT_MAX);
         variable->discrete = cell.size() > 1 && cell[1] == 'D' ? 1 : 0;
         model.appendVariable(variable.release());
@@ -339,7 +504,7 @@ bool CsvReader::readModelLines(EcaModel& model)
     int counter = 0;
     for (int r = 0; r < rows; ++r) {
         auto row = std::make_unique<ModelVector>(variables);
-        if (!readVector(lines_[next_++], variables, *row))
+        if (!readVector(records_[next_++], variables, *row))
             return false;
         if (!row->isEmpty())
             for (int v = 0; v < variables; ++v) {
@@ -353,54 +518,73 @@ bool CsvReader::readModelLines(EcaModel& model)
         model.appendRow(std::move(row));
         model.reportProgress(r, rows, 100.0, counter);
     }
-    // Restored as read, though no error data come with it; set last, since adding variables turns
-    // the estimation off.
     model.setLocalErrorSwitch(localErrorSwitch);
     return true;
 }
 
 bool CsvReader::readPredictionSet(NNPredictBase& set)
 {
+    failure_.clear();
     set.clearAll();
-    while (linesLeft() > 0 && isBlankLine(lines_[next_]))
+    while (recordsLeft() > 0 && isBlankText(records_[next_].text))
         ++next_;
-    if (linesLeft() == 0)
+    const auto failAt = [this](int line) {
+        failedLine_ = static_cast<std::size_t>(line);
         return false;
-    const std::string_view header = lines_[next_++];
-    std::size_t pos = 0;
+    };
+    if (recordsLeft() == 0) {
+        fail(records_.empty() ? "The file is empty."
+                              : "The file ends after line " + std::to_string(lastLine_) +
+                                    " where the prediction vectors should follow.");
+        return failAt(lastLine_ + 1);
+    }
+    const Record header = records_[next_++];
+    std::vector<std::string_view> fields;
+    for (std::size_t pos = 0; pos <= header.text.size();)
+        fields.push_back(takeField(header.text, pos).text);
     int count = 0;
     int variables = 0;
-    if (!scanInt(header, pos, count) || !expectComma(header, pos) || !scanInt(header, pos, variables) ||
-        count < 1 || variables != set.model()->variableCount() || !onlyBlanksAndCommasLeft(header, pos) ||
-        linesLeft() < static_cast<std::size_t>(count))
-        return false;
-    set.vectors().reserve(count);
+    if (fields.size() < 2 || !readInt(fields[0], count) || !readInt(fields[1], variables) ||
+        !std::all_of(fields.begin() + 2, fields.end(), isBlankText)) {
+        fail(header.line, "the prediction vectors must begin with their number and the number of variables "
+                          "(\"count,variables\"), not " + shown(header.text));
+        return failAt(header.line);
+    }
+    if (count < 1) {
+        fail(header.line, 1, "the number of prediction vectors must be above 0, not " + shown(fields[0]));
+        return failAt(header.line);
+    }
+    const int expected = set.model()->variableCount();
+    if (variables != expected) {
+        fail(header.line, 2,
+             "the prediction vectors have " + std::to_string(variables) + " variables, the model " +
+                 std::to_string(expected));
+        return failAt(header.line);
+    }
+    // A text cut short still gives the vectors it holds: room for no more than the lines left.
+    set.vectors().reserve(static_cast<int>(std::min(recordsLeft(), static_cast<std::size_t>(count))));
     for (int i = 0; i < count; ++i) {
+        if (recordsLeft() == 0) {
+            fail("The file ends after line " + std::to_string(lastLine_) + ", but line " + std::to_string(header.line) +
+                 " announces " + std::to_string(count) + " prediction vectors.");
+            return failAt(lastLine_ + 1);
+        }
+        const Record& record = records_[next_++];
         auto row = std::make_unique<PredictVector>(variables);
-        if (!readVector(lines_[next_++], variables, *row))
-            return false;
+        if (!readVector(record, variables, *row))
+            return failAt(record.line);
         set.appendRow(std::move(row));
     }
+    failedLine_ = 0;
     return true;
 }
 
 bool CsvReader::readCounts(std::string_view text, int& rows, int& variables)
 {
-    std::string_view first = text.substr(0, text.find('\n'));
-    if (!first.empty() && first.back() == '\r')
-        first.remove_suffix(1);
-    const std::size_t comma = first.find(',');
-    if (comma == std::string_view::npos)
+    // Line 1 read as readModel() reads it; the settings it holds go to a model of no further use.
+    CsvReader reader(text);
+    if (reader.records_.empty())
         return false;
-    double penalty = 0;
-    scanReal(first.substr(0, comma), penalty);
-    std::size_t pos = comma + 1;
-    int setting = 0;
-    for (int field = 0; field < 2; ++field)
-        if (!scanInt(first, pos, setting) || !expectComma(first, pos))
-            return false;
-    int method = 0;
-    return std::isfinite(penalty) && scanInt(first, pos, rows) && expectComma(first, pos) && rows >= 1 &&
-           scanInt(first, pos, variables) && expectComma(first, pos) && variables >= 1 &&
-           scanInt(first, pos, method) && onlyBlanksAndCommasLeft(first, pos);
+    EcaModel settings;
+    return reader.readFirstLine(reader.records_.front(), settings, rows, variables);
 }

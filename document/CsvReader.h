@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,8 +15,14 @@ class NNPredictBase;
 // allocated.
 //
 // A data field is empty (a missing value) or a decimal real number (optional sign, digits with an
-// optional point, optional exponent, leading blanks allowed) within the float range; the last field
-// of a line may go on with a comma and a comment, which may itself hold commas.
+// optional point, optional exponent, leading blanks allowed) within the float range, read as the
+// float nearest to it; the last field of a line may go on with a comma and a comment.
+//
+// A field that begins with a double quote and ends with one just before a comma or the end of its
+// line is quoted: what lies between the quotes is its text, a doubled quote standing for one, and
+// commas and line breaks inside belong to the text. Any other field is taken as it stands, quotes
+// included, as files of earlier versions, which quoted nothing, hold them. Names and comments may
+// be quoted; a number never is.
 class CsvReader {
 public:
     // `text` must outlive the reader, which keeps views into it.
@@ -24,14 +31,24 @@ public:
     // The model text form: line 1, the names, the status cells and the model vectors. The settings
     // of line 1 are stored as read (the penalty method and the normalization method stay the
     // model's own); every variable's range becomes the range of its values. On failure the model
-    // is left empty, with its load error flag set and no error estimation.
+    // is left empty, with its load error flag set and no error estimation, and failure() says why.
     bool readModel(EcaModel& model);
     // The prediction set text form: "count,nVar" (count not 0, nVar the number of variables of the
-    // set's model) and that many prediction vectors. Empties the set first.
+    // set's model) and that many prediction vectors. Empties the set first. On failure the set keeps
+    // the prediction vectors read whole before the damage, failedLine() tells where it is and
+    // failure() says why.
     bool readPredictionSet(NNPredictBase& set);
+    // The line (1-based) at which readPredictionSet failed: the line that does not read, or the line
+    // after the last one when the text ends too early.
+    std::size_t failedLine() const { return failedLine_; }
 
     // True when nothing but white space is left.
     bool atEnd() const;
+
+    // Why the last read failed, and where: "Line 5, column 2: "1.5x" is not a number." Lines are
+    // those of the text, columns the fields of the line, both counted from 1. Empty while nothing
+    // failed.
+    const std::string& failure() const { return failure_; }
 
     // One field of a data line that holds no comment, by the same rule as the data lines: empty for a
     // missing value (MISSING_VALUE), otherwise a decimal real number with nothing after it that a float
@@ -50,13 +67,30 @@ public:
     static bool readCounts(std::string_view text, int& rows, int& variables);
 
 private:
-    // Splits `line` into `count` fields: all but the last end at a comma, the last takes the rest.
-    static bool splitFields(std::string_view line, int count, std::vector<std::string_view>& fields);
-    // The fields of one line into `vector` (sized to `count` missing values).
-    static bool readVector(std::string_view line, int count, ModelVector& vector);
-    bool readModelLines(EcaModel& model);
-    std::size_t linesLeft() const { return lines_.size() - next_; }
+    // A line of the text, or several when a quoted field holds line breaks, without its line end.
+    struct Record {
+        std::string_view text;
+        int line = 0;  // where it begins, from 1
+    };
 
-    std::vector<std::string_view> lines_;
+    // The values of a data line into `vector` (sized to `count` missing values), and its comment.
+    bool readVector(const Record& record, int count, ModelVector& vector);
+    bool readModelLines(EcaModel& model);
+    bool readFirstLine(const Record& record, EcaModel& model, int& rows, int& variables);
+    // The `count` names or status cells of `record`; the last one takes the rest of the line.
+    bool readTexts(const Record& record, int count, const char* what, std::vector<std::string>& texts);
+    // Takes the next record, or fails saying that the text ends where line `announcedAt` announced
+    // `count` of `what`.
+    bool nextRecord(Record& record, int count, const char* what, int announcedAt);
+    std::size_t recordsLeft() const { return records_.size() - next_; }
+    // Set failure() and answer false: `what` as it stands, or after the line (and column).
+    bool fail(const std::string& what);
+    bool fail(int line, const std::string& what);
+    bool fail(int line, std::size_t column, const std::string& what);
+
+    std::vector<Record> records_;
     std::size_t next_ = 0;
+    int lastLine_ = 0;  // the number of the text's last line
+    std::string failure_;
+    std::size_t failedLine_ = 0;
 };

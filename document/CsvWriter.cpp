@@ -25,10 +25,24 @@ std::string CsvWriter::formatReal(double value)
     return TCNumber::General(value, 6);
 }
 
+std::string CsvWriter::quoted(std::string_view text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
+        return std::string(text);
+    std::string field = "\"";
+    for (char c : text) {
+        if (c == '"')
+            field += '"';
+        field += c;
+    }
+    field += '"';
+    return field;
+}
+
 bool CsvWriter::writeModel(const EcaModel& model)
 {
     // Integers go through std::to_string: a stream would group digits in a locale that does.
-    out_ << formatReal(model.penaltyCoefficient()) << ',' << std::to_string(model.localErrorSignMode()) << ','
+    out_ << TCNumber::Shortest(model.penaltyCoefficient()) << ',' << std::to_string(model.localErrorSignMode()) << ','
          << std::to_string(model.localErrorSwitch()) << ',';
     const int rows = model.vectorCount();
     const int variables = model.variableCount();
@@ -37,7 +51,7 @@ bool CsvWriter::writeModel(const EcaModel& model)
     out_ << std::to_string(rows) << ',' << std::to_string(variables) << ','
          << std::to_string(model.normalizationMethod()) << LineEnd;
     for (int v = 0; v < variables; ++v)
-        out_ << (v > 0 ? "," : "") << model.variable(v).name;
+        out_ << (v > 0 ? "," : "") << quoted(model.variable(v).name);
     out_ << LineEnd;
     for (int v = 0; v < variables; ++v)
         out_ << (v > 0 ? "," : "") << statusCell(model.variable(v));
@@ -65,9 +79,9 @@ void CsvWriter::writeVector(const ModelVector& vector)
             out_ << ',';
         first = false;
         if (!isMissing(value))
-            out_ << formatReal(value);
+            out_ << TCNumber::Shortest(value);
     }
     if (vector.hasComment())
-        out_ << ',' << vector.comment();
+        out_ << ',' << quoted(vector.comment());
     out_ << LineEnd;
 }

@@ -57,6 +57,16 @@ inline constexpr const char* PredictionFileNotCompatible =
 inline constexpr const char* WriteFailed =
     "The file could not be written:\n%s\n\nThe data were not saved; a previous version of the file is unchanged.";
 
+// A file whose model reads but whose prediction part does not. printf format: the file name (%s), the
+// place (%s: "line 7" of a CSV file, "prediction vector 3" or "byte 120" of a model file), the number
+// of prediction vectors kept (%d) and the title of the copy (%s).
+inline constexpr const char* PredictionPartDamaged =
+    "The predictions in %s are damaged at %s.\n"
+    "The prediction vectors read whole before that place are kept (%d).\n"
+    "The document opens as the untitled copy \"%s\": Save asks for a name, and the file stays as it is.";
+// Added to the file name in the title of that copy.
+inline constexpr const char* RecoveredSuffix = " (recovered)";
+
 // The model vectors view's refusal to save a normalized model as CSV, which has no normalized state.
 inline constexpr const char* CsvOfNormalizedModel =
     "Data can be saved in CSV format only when model vectors are not normalized!\nDenormalize model vectors first!";

@@ -8,7 +8,14 @@
 
 namespace {
 
-bool isRegularFile(const struct stat& status) { return S_ISREG(status.st_mode); }
+// Sets errno for a file that is not a regular one and answers whether it is.
+bool isRegularFile(const struct stat& status)
+{
+    if (S_ISREG(status.st_mode))
+        return true;
+    errno = S_ISDIR(status.st_mode) ? EISDIR : 0;
+    return false;
+}
 
 // The descriptor closed on every way out.
 class OpenFile {

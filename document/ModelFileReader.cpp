@@ -180,8 +180,10 @@ bool ModelFileReader::readModel(EcaModel& model)
     std::int32_t penaltyMethod = 0;
     std::int32_t localErrorSwitch = 0;
     std::int32_t signMode = 0;
-    if (!readDouble(penaltyCoefficient) || !readInt(penaltyMethod) || !readInt(localErrorSwitch) ||
-        !readInt(signMode))
+    // A coefficient the engine cannot weigh with (NaN, 0, negative, beyond the float range) cannot come
+    // from this program: the file is damaged, as it is for any other value out of range.
+    if (!readDouble(penaltyCoefficient) || !EcaModel::isPenaltyCoefficient(penaltyCoefficient) ||
+        !readInt(penaltyMethod) || !readInt(localErrorSwitch) || !readInt(signMode))
         return fail();
     model.setPenaltyCoefficient(penaltyCoefficient);
     model.setPenaltyMethod(penaltyMethod);
@@ -265,12 +267,15 @@ bool ModelFileReader::readPredictionSet(NNPredictBase& set)
     std::int32_t normalized = 0;  // set only while a prediction runs; a stored set is in the user's units
     std::int32_t loadError = 0;
     std::int32_t count = 0;
-    if (!readInt(normalized) || !readInt(loadError) || !readInt(count) || !fits(count, PredictVectorRecordBytes))
+    if (!readInt(normalized) || !readInt(loadError) || !readInt(count) || count < 0)
         return false;
     set.setLoadError(loadError);
     const int variables = set.model()->variableCount();
     const int outputs = static_cast<int>(set.model()->indexList(Parameter::Output).size());
-    set.vectors().reserve(count);
+    // A file cut short still gives the vectors it holds whole: room for no more than could fit, and
+    // the read fails at the first vector that is not all there.
+    const auto left = static_cast<std::int64_t>(bytes_.size() - std::min(pos_, bytes_.size()));
+    set.vectors().reserve(static_cast<int>(std::min<std::int64_t>(count, left / PredictVectorRecordBytes)));
     for (int i = 0; i < count; ++i) {
         auto row = std::make_unique<PredictVector>();
         std::int32_t hasErrors = 0;

@@ -35,7 +35,8 @@ public:
     // Error models without rows leave the switch as stored.
     bool readModel(EcaModel& model);
     // Empties the set, then reads the prediction block. Every prediction vector must hold one value
-    // per variable of the set's model; error rows shorter than the model's outputs are dropped.
+    // per variable of the set's model; error rows shorter than the model's outputs are dropped. On
+    // failure the set keeps the prediction vectors read whole before the damage.
     bool readPredictionSet(NNPredictBase& set);
 
     // The next byte (a marker), or nullopt at the end.

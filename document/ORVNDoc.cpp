@@ -13,7 +13,10 @@
 #include "TCNumber.h"
 #include "TDocManager.h"
 #include "TDocTemplate.h"
+#include "TSystemReason.h"
 
+#include <bit>
+#include <cerrno>
 #include <fstream>
 
 using namespace DocumentTexts;
@@ -25,6 +28,8 @@ ORVNDoc::ORVNDoc(TDocManager& manager, int penaltyMethod, double penaltyCoeffici
 {
     TheModel->setPenaltyMethod(penaltyMethod);
     TheModel->setPenaltyCoefficient(penaltyCoefficient);
+    // A new document has nothing to save until something is put into it.
+    MarkSaved();
 }
 
 ORVNDoc::~ORVNDoc()
@@ -61,9 +66,11 @@ bool ORVNDoc::Open(const std::string& path)
 {
     if (!path.empty())
         SetDocPath(path);
+    RecoveredName.clear();
     if (GetDocPath().empty())
         return true;
     const std::optional<std::string> bytes = FileContents::Load(GetDocPath());
+    SetOpenError(bytes ? 0 : errno);
     if (!bytes)
         return false;
 
@@ -74,6 +81,8 @@ bool ORVNDoc::Open(const std::string& path)
     Undos.clear();
 
     bool modelRead = false;
+    std::string why;        // where and what is damaged in a model part that does not read, when told
+    std::string damagedAt;  // where the prediction part stops reading; empty when it reads
     // An empty file holds no model to edit; opening it as a new one would let a later save replace
     // whatever the user meant to open.
     if (bytes->empty()) {
@@ -84,20 +93,79 @@ bool ORVNDoc::Open(const std::string& path)
             ModelFileReader reader(*bytes, 1);
             modelRead = reader.readModel(*TheModel);
             HideProgress();
-            if (modelRead && reader.readByte() == ModelFileWriter::Marker && !reader.readPredictionSet(*PredictionSet))
-                PredictionSet->clearAll();
+            if (modelRead && !reader.atEnd()) {
+                const std::size_t byteNumber = reader.position() + 1;
+                if (reader.readByte() != ModelFileWriter::Marker)
+                    damagedAt = "byte " + std::to_string(byteNumber);
+                else if (!reader.readPredictionSet(*PredictionSet))
+                    damagedAt = "prediction vector " + std::to_string(PredictionSet->rowCount() + 1);
+            }
         } else {
             CsvReader reader(*bytes);
             modelRead = reader.readModel(*TheModel);
             HideProgress();
+            if (!modelRead)
+                why = reader.failure();
             if (modelRead && !reader.atEnd() && !reader.readPredictionSet(*PredictionSet))
-                PredictionSet->clearAll();
+                damagedAt = "line " + std::to_string(reader.failedLine());
         }
     }
     SetFailureReported(!modelRead);
-    if (!modelRead)
-        Services().MessageBox({.Text = LoadError, .Caption = ErrorCaption, .Icon = TMsgIcon::Stop});
-    return modelRead;
+    if (!modelRead) {
+        Services().MessageBox({.Text = why.empty() ? LoadError : std::string(LoadError) + "\n\n" + why,
+                               .Caption = ErrorCaption,
+                               .Icon = TMsgIcon::Stop});
+        return false;
+    }
+    MarkSaved();
+    if (!damagedAt.empty())
+        BecomeRecoveredCopy(damagedAt);
+    return true;
+}
+
+void ORVNDoc::BecomeRecoveredCopy(const std::string& place)
+{
+    // Saving over the file would drop the predictions that did not read, without a word; the copy has
+    // no path, so Save asks for a name.
+    const std::string name = GetFileTitle(GetDocPath());
+    RecoveredName = name;
+    SetDocPath({});
+    SetDirty(true);
+    Services().MessageBox({.Text = TCNumber::Format(PredictionPartDamaged, name.c_str(), place.c_str(),
+                                                    PredictionSet->rowCount(), GetTitle().c_str()),
+                           .Caption = WarningCaption,
+                           .Icon = TMsgIcon::Warning});
+}
+
+std::string ORVNDoc::GetTitle() const
+{
+    if (GetDocPath().empty() && !RecoveredName.empty())
+        return RecoveredName + RecoveredSuffix;
+    return TFileDocument::GetTitle();
+}
+
+ORVNDoc::SettingsState ORVNDoc::CurrentSettings() const
+{
+    return {.Locked = IsLocked(),
+            .NormalizationMethod = TheModel->normalizationMethod(),
+            .PenaltyMethod = TheModel->penaltyMethod(),
+            .PenaltyCoefficient = std::bit_cast<std::uint64_t>(TheModel->penaltyCoefficient()),
+            .LocalErrorSwitch = TheModel->localErrorSwitch(),
+            .LocalErrorSignMode = TheModel->localErrorSignMode()};
+}
+
+void ORVNDoc::MarkSaved()
+{
+    SetDirty(false);
+    SavedState = Undos.state();
+    SavedSettings = CurrentSettings();
+}
+
+bool ORVNDoc::IsDirty() const
+{
+    // The flag stands for what neither the history nor the settings show: a copy of a damaged file,
+    // which has never been saved.
+    return TFileDocument::IsDirty() || Undos.state() != SavedState || !(CurrentSettings() == SavedSettings);
 }
 
 bool ORVNDoc::Commit(bool force)
@@ -107,12 +175,11 @@ bool ORVNDoc::Commit(bool force)
     const int kind = GetFileKind();
     if (kind == NoKind)
         return false;
-    if (!WriteFile(GetDocPath(), kind)) {
-        // The data did not reach the disk: the document still holds changes of its own.
-        SetDirty(true);
+    // A write that fails leaves the file as it was, so the document has changed from it exactly as
+    // much as before.
+    if (!WriteFile(GetDocPath(), kind))
         return false;
-    }
-    SetDirty(false);
+    MarkSaved();
     return true;
 }
 
@@ -122,7 +189,7 @@ bool ORVNDoc::WriteFile(const std::string& path, int kind)
         return false;
     TAtomicFile file(path, true);
     if (!file.IsOpen()) {
-        ReportWriteFailure(nullptr, path);
+        ReportWriteFailure(nullptr, path, file.SystemError());
         return false;
     }
 
@@ -131,6 +198,7 @@ bool ORVNDoc::WriteFile(const std::string& path, int kind)
         ShowProgress(Denormalization, true);
         UnlockModel();
         HideProgress();
+        Changed(Change::Unlocked);
         NotifyLockChanged();
     }
 
@@ -158,48 +226,42 @@ bool ORVNDoc::WriteFile(const std::string& path, int kind)
         }
     }
     if (!file.Commit()) {
-        ReportWriteFailure(nullptr, path);
+        ReportWriteFailure(nullptr, path, file.SystemError());
         return false;
     }
     return true;
 }
 
-void ORVNDoc::ReportWriteFailure(const TView* view, const std::string& path)
+void ORVNDoc::ReportWriteFailure(const TView* view, const std::string& path, int error)
 {
-    Services().MessageBox(
-        {.Text = TCNumber::Format(WriteFailed, path.c_str()), .Caption = ErrorCaption, .Icon = TMsgIcon::Stop, .Owner = view});
+    Services().MessageBox({.Text = TSystemReason::Append(TCNumber::Format(WriteFailed, path.c_str()), error),
+                           .Caption = ErrorCaption,
+                           .Icon = TMsgIcon::Stop,
+                           .Owner = view});
 }
 
 bool ORVNDoc::BeforeClose()
 {
-    // Asked every time, changed or not: the program keeps no record of changes.
+    if (!IsDirty())
+        return true;
+    // Enter saves, Escape and the window's close button keep the document open: a key pressed by
+    // habit must not throw the user's work away.
     const TMsgAnswer answer = Services().MessageBox({.Text = SaveOnClose,
                                                      .Caption = WarningCaption,
-                                                     .Buttons = TMsgButtons::YesNo,
+                                                     .Buttons = TMsgButtons::YesNoCancel,
                                                      .Icon = TMsgIcon::Stop,
-                                                     .Default = TMsgAnswer::No});
-    if (answer != TMsgAnswer::Yes)
+                                                     .Default = TMsgAnswer::Yes});
+    if (answer == TMsgAnswer::No)
         return true;
-    // After a failed write has been reported the user chooses another file, until a save succeeds;
-    // cancelling the choice keeps the document and its view.
-    bool chooseFile = GetDocPath().empty();
-    do {
-        if (chooseFile) {
-            const std::optional<TSaveChoice> choice = GetDocManager().SelectSave(*this);
-            if (!choice)
-                return false;
-            GetDocManager().ApplySaveChoice(*this, *choice);
-        }
-        chooseFile = true;
-    } while (!Commit(true));
-    return true;
+    return answer == TMsgAnswer::Yes && GetDocManager().SaveOrChoose(*this);
 }
 
 bool ORVNDoc::SavePrediction(const TView* view, const std::string& path)
 {
-    if (PredictionFile::Write(*PredictionSet, path))
+    int error = 0;
+    if (PredictionFile::Write(*PredictionSet, path, error))
         return true;
-    ReportWriteFailure(view, path);
+    ReportWriteFailure(view, path, error);
     return false;
 }
 
@@ -215,12 +277,15 @@ bool ORVNDoc::SavePrediction(const TView* view)
 bool ORVNDoc::OpenPrediction(const TView* view, const std::string& path)
 {
     auto opened = std::make_unique<NNPredictBase>(TheModel.get());
-    if (!PredictionFile::Read(*opened, path)) {
-        Warning(view, PredictionFileNotCompatible, TMsgIcon::Stop);
+    std::string why;
+    if (!PredictionFile::Read(*opened, path, &why)) {
+        Warning(view, why.empty() ? PredictionFileNotCompatible : std::string(PredictionFileNotCompatible) + "\n\n" + why,
+                TMsgIcon::Stop);
         return false;
     }
     PredictionSet = std::move(opened);
     Undos.clear();  // its edits were made on the set that is gone
+    Changed(Change::PredictionVectors);
     return true;
 }
 

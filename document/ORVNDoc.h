@@ -9,6 +9,7 @@
 #include "TFileDocument.h"
 #include "TUserServices.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,11 +27,17 @@ class TView;
 // user services before results are thrown away, show progress during long computations and tell
 // the views what changed (the notifications vnModelChanged to vnPredictRowsDeleted). Cell edits go
 // straight into the model's and the prediction set's rows, inside EditCells, which keeps what they
-// changed for undo.
+// changed for undo and drops the results that new model values make stale.
 //
 // Undo: every edit of the model vectors and prediction vectors (cells, rows, variables, a variable's
 // status and description) can be taken back and done again. Loading, normalizing and the commands
 // that compute results start a new history.
+//
+// Changed or not (IsDirty): the document keeps the state of the undo history and its settings (lock,
+// normalization and penalty methods, penalty coefficient, local error switch and sign mode) as they
+// were when it was opened or last saved. Any edit, command or computed result moves the history to
+// another state or changes a setting; undoing back to the saved state with the saved settings leaves
+// nothing to save. The commands need do nothing for it.
 //
 // Positions: commands take 1-based variable, model vector and prediction vector positions;
 // notification arguments are 0-based (First = position - 1, negative for an append requested with a
@@ -42,7 +49,7 @@ public:
     // View notifications (TView::OnNotify numbers).
     enum Notification : int {
         vnModelChanged = 102,         // anything in the model, its settings or results; no argument
-        vnTitleChanged = 103,         // normalized or denormalized; Text = GetFileTitle of the path
+        vnTitleChanged = 103,         // normalized or denormalized; Text = GetTitle()
         vnColumnsInserted = 104,      // First, Count
         vnColumnsDeleted = 105,
         vnModelRowsInserted = 106,
@@ -82,22 +89,33 @@ public:
     // Loads the file at `path` (the document path when empty; nothing at all when there is none).
     // Its first byte decides the kind: 254 a model file, anything else CSV text. False when the file
     // cannot be opened, and when it is damaged or empty: those get the load error message (and
-    // FailureReported), and the model keeps what could be read. A damaged prediction part leaves
-    // the prediction set empty without a word.
+    // FailureReported), and the model keeps what could be read. A damaged prediction part is told
+    // with a warning naming the place; the prediction vectors read whole before it are kept, and the
+    // document becomes an untitled copy, "NAME (recovered)", with changes to save: Save then asks
+    // for a name instead of writing over the file unasked.
     bool Open(const std::string& path) override;
     // Saves to the document path in the kind of the template when dirty or `force`. A failed write
-    // is reported ("ERROR"), leaves any previous file as it was and the document dirty, and answers
-    // false; so does a document without a template.
+    // is reported ("ERROR"), leaves any previous file and the document's changed state as they were,
+    // and answers false; so does a document without a template.
     bool Commit(bool force) override;
     // Writes the document to `path` in `kind` (ModelFileKind or CsvKind) without touching path,
     // template or dirty flag; a CSV save of a locked model denormalizes it first. A failed write is
     // reported as by Commit; an empty path or an unknown kind answers false without a word. For
     // callers that save without templates (the command-line tool).
     bool WriteFile(const std::string& path, int kind);
-    // The closing question, asked when the last view is about to close: "The last view was
-    // closed!..."; Yes saves (choosing a file and kind first when the document has none). False when
-    // the user cancels the choice of a file: nothing is saved, and document and view stay.
+    // The closing question, asked when the last view is about to close, and by Close All and Exit:
+    // only when the document has changed, "The last view was closed!..." with Yes, No and Cancel
+    // (Enter: Yes). Yes saves (choosing a file and kind first when the document has none, and again
+    // after a save that failed). False when the user cancels, here or in the choice of a file:
+    // nothing is saved, and document and view stay.
     bool BeforeClose() override;
+    // The one question about saving is BeforeClose's.
+    bool CanClose() override { return true; }
+    // Changed since it was opened or saved; see the class comment.
+    bool IsDirty() const override;
+    // The file name; "NONAME" for a new document, "NAME (recovered)" for the copy of a file whose
+    // prediction part was damaged.
+    std::string GetTitle() const override;
 
     // The kind the document saves as: that of its template.
     int GetFileKind() const { return KindOfTemplate(GetTemplate()); }
@@ -129,9 +147,9 @@ public:
 
     // --- Commands ---
 
-    // Normalizes and locks the model vectors. Answers 0, Refused (an empty or almost empty model),
-    // or Model::NoModelVector, TooFewValues, ZeroScale, each after its message. A locked model is
-    // left as it is (answers 0).
+    // Normalizes and locks the model vectors, dropping the error estimation. Answers 0, Refused (an
+    // empty or almost empty model), or Model::NoModelVector, TooFewValues, ZeroScale, NotFinite, each
+    // after its message and with nothing changed. A locked model is left as it is (answers 0).
     int Normalize(const TView* view);
     // Denormalizes and unlocks; false when the user keeps the results instead, or nothing is locked.
     // The model vectors get back exactly the values they had before they were normalized in this
@@ -141,15 +159,17 @@ public:
     // when the user said no.
     bool SetNormalizationMethod(const TView* view, int method);
     // Predicts `set` (nullptr: the document's own prediction set; otherwise a set of this model whose
-    // rows hold one value per variable) with the model's settings. Answers the engine's result or
-    // Refused. Sends no notification. Prediction and error estimation exist only for a locked
-    // model: on an unlocked one both answer Refused without a word, as there is nothing to compute.
+    // rows hold one value per variable) with the model's settings; every value the run does not
+    // compute comes back bit for bit. Answers the engine's result or Refused. Sends no notification.
+    // Prediction and error estimation exist only for a locked model: on an unlocked one both answer
+    // Refused without a word, as there is nothing to compute.
     int Predict(const TView* view, NNPredictBase* set = nullptr);
     // Computes the error distribution and local error model. Answers the engine's result or Refused.
     // Sends no notification.
     int EstimateErrors(const TView* view);
     // Stores penalty method and coefficient, after a question when results would be lost; false
-    // when the user said no.
+    // when the user said no. Results of other settings are dropped, and computed again only where
+    // the user wants it.
     bool SetPenaltySettings(const TView* view, int method, double coefficient);
     // Turns the error estimation on or off and sets the sign mode (EcaModel::Signed, Unsigned).
     void SetLocalErrorSettings(const TView* view, bool enabled, int mode);
@@ -196,9 +216,51 @@ public:
     bool Redo();
 
 private:
-    void ReportWriteFailure(const TView* view, const std::string& path);
-    // Turns the estimation off and forgets the local errors of the prediction vectors.
-    void DiscardErrorEstimation();
+    // The kinds of change of the document's data, each with the results it makes stale: what is
+    // computed from the model vectors and settings (the error distribution, the local errors of the
+    // prediction vectors, the predicted outputs) and the exact values kept for unlocking.
+    enum class Change {
+        ModelValues,        // values of the model vectors: the error estimation, the kept values
+        ModelStructure,     // model vectors or variables inserted or deleted: the same
+        EmptyModelVectors,  // model vectors without values deleted, their error rows with them: the kept values
+        Descriptions,       // names, ranges, display settings, comments, an unlocked model's method: nothing
+        VariableStatus,     // a status or discrete flag: on a locked model the predicted outputs and the estimation
+        PredictionVectors,  // values or rows of the prediction set, or another set: nothing
+        Locked,             // normalized anew, with either method: the error estimation
+        Unlocked,           // nothing: the results stay until the values change or the model is normalized again
+        PenaltySettings,    // the penalty method or coefficient: the error estimation
+        EstimationOff,      // the error estimation
+        SignMode,           // the local error sign mode: the local errors of the prediction vectors
+        Results,            // a prediction or an error estimation computed: nothing
+    };
+    // Every change of the document's data passes here, once it is made: drops what it makes stale,
+    // and nothing else does. True when results were dropped.
+    bool Changed(Change what);
+    // Turns the estimation off and forgets the local errors of the prediction vectors; true when
+    // there were any.
+    bool DiscardErrorEstimation();
+    // Forgets the local errors of the prediction vectors; true when there were any.
+    bool DiscardLocalErrors();
+
+    // What the document holds beside the undo history's state, compared to tell whether it changed.
+    struct SettingsState {
+        bool Locked;
+        int NormalizationMethod;
+        int PenaltyMethod;
+        std::uint64_t PenaltyCoefficient; // its bits: a coefficient that is not a number is still itself
+        int LocalErrorSwitch;
+        int LocalErrorSignMode;
+        bool operator==(const SettingsState&) const = default;
+    };
+    SettingsState CurrentSettings() const;
+    // The document now equals its file: nothing to save.
+    void MarkSaved();
+    // After a file opened whose prediction part is damaged at `place` ("line 7", "prediction vector
+    // 3"): tells the user, and leaves the file's name for the title only, with changes to save.
+    void BecomeRecoveredCopy(const std::string& place);
+
+    // "The file could not be written..." with the system's reason `error` (errno; 0: none).
+    void ReportWriteFailure(const TView* view, const std::string& path, int error);
 
     // Normalizes and locks the model, keeping what the round trip through the normalized form would
     // not give back exactly; UnlockModel denormalizes and puts those values back.
@@ -228,7 +290,7 @@ private:
 
     // "ERROR" with the stop icon; "WARNING" with OK only.
     void Error(const TView* view, const std::string& text) const;
-    void Warning(const TView* view, const char* text, TMsgIcon icon) const;
+    void Warning(const TView* view, const std::string& text, TMsgIcon icon) const;
     // A Yes/No question with the question icon; true for Yes.
     bool Ask(const TView* view, const char* text, const char* caption) const;
     void Notify(int number, int first, int count) const;
@@ -249,6 +311,10 @@ private:
     std::unique_ptr<NNPredictBase> PredictionSet;
     bool ProgressShown = false;
     UndoStack Undos;
+    UndoStack::State SavedState = 0;
+    SettingsState SavedSettings{};
+    // The file name of a damaged file opened as an untitled copy; empty otherwise.
+    std::string RecoveredName;
     int CellEditDepth = 0;
     // While the model is locked: the values that UnlockModel puts back.
     std::vector<KeptValue> KeptValues;

@@ -21,10 +21,17 @@ using namespace DocumentTexts;
 
 namespace {
 
+// Where new rows went, 0-based: the index the views are told of (position - 1 passed on unchanged for
+// an append, so it may lie before or past the rows) and the row the first of them really is.
+struct RowsInserted {
+    int notified = 0;
+    int first = 0;
+};
+
 // Inserts `count` new rows of `variables` missing values before the 1-based `position`, or appends
-// them when the position lies outside the rows present. Answers the first row the views are told of.
+// them when the position lies outside the rows present.
 template <class Row, class Rows>
-int InsertRows(Rows& rows, int rowCount, int count, int position, int variables)
+RowsInserted InsertRows(Rows& rows, int rowCount, int count, int position, int variables)
 {
     const bool append = position < 0 || position > rowCount;
     const int at = std::max(position, 1);
@@ -35,7 +42,9 @@ int InsertRows(Rows& rows, int rowCount, int count, int position, int variables)
         else
             rows.insertRow(at, std::move(row));
     }
-    return append ? position - 1 : at - 1;
+    if (append)
+        return {.notified = position - 1, .first = rowCount};
+    return {.notified = at - 1, .first = at - 1};
 }
 
 // The 1-based row a delete of `count` rows at `position` starts at: a position below 0 means the
@@ -104,7 +113,7 @@ void ORVNDoc::Error(const TView* view, const std::string& text) const
     Services().MessageBox({.Text = text, .Caption = ErrorCaption, .Icon = TMsgIcon::Stop, .Owner = view});
 }
 
-void ORVNDoc::Warning(const TView* view, const char* text, TMsgIcon icon) const
+void ORVNDoc::Warning(const TView* view, const std::string& text, TMsgIcon icon) const
 {
     Services().MessageBox({.Text = text, .Caption = WarningCaption, .Icon = icon, .Owner = view});
 }
@@ -130,14 +139,57 @@ void ORVNDoc::NotifyModelChanged() const
 
 void ORVNDoc::NotifyLockChanged() const
 {
-    NotifyViews(vnTitleChanged, {.Text = GetFileTitle(GetDocPath())});
+    NotifyViews(vnTitleChanged, {.Text = GetTitle()});
     NotifyViews(vnModelChanged);
 }
 
-void ORVNDoc::DiscardErrorEstimation()
+bool ORVNDoc::DiscardLocalErrors()
 {
-    TheModel->clearLocalErrors();
+    const bool any = std::any_of(PredictionSet->vectors().begin(), PredictionSet->vectors().end(),
+                                 [](const PredictVector* row) { return row->hasErrorRows(); });
     PredictionSet->clearErrorRows();
+    return any;
+}
+
+bool ORVNDoc::DiscardErrorEstimation()
+{
+    const bool any = IsErrorEstimationOn() || TheModel->verificationErrorModel().vectorCount() > 0 ||
+                     TheModel->filtrationErrorModel().vectorCount() > 0;
+    TheModel->clearLocalErrors();
+    return DiscardLocalErrors() || any;
+}
+
+bool ORVNDoc::Changed(Change what)
+{
+    switch (what) {
+    case Change::ModelValues:
+    case Change::ModelStructure:
+        // Errors of values that are no longer there, or of rows that no longer line up.
+        KeptValues.clear();
+        return DiscardErrorEstimation();
+    case Change::EmptyModelVectors:
+        KeptValues.clear();
+        return false;
+    case Change::VariableStatus:
+        // While unlocked, the next normalization discards the estimation anyway.
+        if (!IsLocked())
+            return false;
+        PredictionSet->clearOutputs();
+        DiscardErrorEstimation();
+        return true;
+    case Change::Locked:
+    case Change::PenaltySettings:
+    case Change::EstimationOff:
+        return DiscardErrorEstimation();
+    case Change::SignMode:
+        return DiscardLocalErrors();
+    case Change::Descriptions:
+    case Change::PredictionVectors:
+    case Change::Unlocked:
+    case Change::Results:
+        break;
+    }
+    return false;
 }
 
 int ORVNDoc::Normalize(const TView* view)
@@ -150,14 +202,15 @@ int ORVNDoc::Normalize(const TView* view)
         return Refused;
     }
     const bool estimationWasOn = IsErrorEstimationOn();
-    DiscardErrorEstimation();
     ShowProgress(Normalization, true);
     const int result = LockModel();
     HideProgress();
+    // A refused normalization changes nothing, the estimation included.
     if (result != 0) {
         Error(view, NormalizationFailure(result));
         return result;
     }
+    Changed(Change::Locked);
     Undos.clear();
     if (estimationWasOn && Ask(view, Recalculate, QuestionCaption)) {
         EstimateErrors(view);
@@ -178,6 +231,7 @@ bool ORVNDoc::Denormalize(const TView* view)
     ShowProgress(Denormalization, true);
     UnlockModel();
     HideProgress();
+    Changed(Change::Unlocked);
     NotifyLockChanged();
     return true;
 }
@@ -232,8 +286,11 @@ std::string ORVNDoc::NormalizationFailure(int result) const
 
 bool ORVNDoc::SetNormalizationMethod(const TView* view, int method)
 {
-    if (method == TheModel->normalizationMethod() || !IsLocked()) {
+    if (method == TheModel->normalizationMethod())
+        return true;
+    if (!IsLocked()) {
         TheModel->setNormalizationMethod(method);
+        Changed(Change::Descriptions);
         return true;
     }
     if (!Ask(view, ChangeNormalizationMethod, WarningCaption))
@@ -247,8 +304,7 @@ bool ORVNDoc::SetNormalizationMethod(const TView* view, int method)
     const int result = LockModel();
     HideProgress();
     Undos.clear();
-    if (estimationWasOn || hadPredictions)
-        DiscardErrorEstimation();
+    Changed(Change::Locked);
     if (result != 0) {
         // The data normalized with the other method, so this can hardly happen; the model is then
         // unlocked and there is nothing to recompute.
@@ -282,22 +338,35 @@ int ORVNDoc::Predict(const TView* view, NNPredictBase* set)
     if (!set)
         Undos.clear();  // the outputs of every row change
     // The engine works in normalized units, and the formula there and back can move a typed value
-    // by a rounding at every prediction: all but the predicted outputs come back as they were.
+    // by a rounding at every prediction: every value the run did not write comes back as it was,
+    // the inputs and the outputs of rows without input values or after a stop alike.
     const SavedValues typed(target.vectors());
     ShowProgress(Prediction, false);
     target.normalizeAll();
+    const SavedValues normalized(target.vectors());
     const int result = target.runPrediction(0);
+    std::vector<bool> written;
+    for (std::size_t r = 0; r < normalized.RowCount(); ++r) {
+        const PredictVector& row = target.row(static_cast<int>(r));
+        const std::span<const float> before = normalized.Row(r);
+        for (std::size_t c = 0; c < before.size(); ++c) {
+            const int column = static_cast<int>(c);
+            written.push_back(column < row.length() &&
+                              std::bit_cast<std::uint32_t>(row[column]) != std::bit_cast<std::uint32_t>(before[c]));
+        }
+    }
     target.denormalizeAll();
     HideProgress();
-    const std::vector<int> outputs = TheModel->indexList(Parameter::Output);
+    std::size_t cell = 0;
     for (std::size_t r = 0; r < typed.RowCount(); ++r) {
         PredictVector& row = target.row(static_cast<int>(r));
         const std::span<const float> values = typed.Row(r);
-        const int length = std::min(row.length(), static_cast<int>(values.size()));
-        for (int c = 0; c < length; ++c)
-            if (std::find(outputs.begin(), outputs.end(), c) == outputs.end())
-                row[c] = values[static_cast<std::size_t>(c)];
+        for (std::size_t c = 0; c < values.size(); ++c, ++cell)
+            if (!written[cell] && c < static_cast<std::size_t>(row.length()))
+                row[static_cast<int>(c)] = values[c];
     }
+    if (!set)
+        Changed(Change::Results);
     if (result == EngineResult::NotAvailable)
         Warning(view, PredictionNotAvailable, TMsgIcon::Stop);
     else if (result == EngineResult::OutOfMemory)
@@ -320,6 +389,7 @@ int ORVNDoc::EstimateErrors(const TView* view)
     ShowProgress(ErrorEstimation, false);
     const int result = TheModel->computeErrorDistribution(0, {}, true);
     HideProgress();
+    Changed(Change::Results);
     switch (result) {
     case EngineResult::Success:
         break;
@@ -345,8 +415,12 @@ bool ORVNDoc::SetPenaltySettings(const TView* view, int method, double coefficie
     if ((estimationWasOn || HasPredictions()) && !Ask(view, ResultsWillBeLost, WarningCaption))
         return false;
     Undos.clear();
+    const bool settingsChange = method != TheModel->penaltyMethod() || coefficient != TheModel->penaltyCoefficient();
     TheModel->setPenaltyMethod(method);
     TheModel->setPenaltyCoefficient(coefficient);
+    // Gone whatever the answer below: errors of another penalty are no estimate of this one.
+    if (settingsChange)
+        Changed(Change::PenaltySettings);
     if (estimationWasOn && Ask(view, Recalculate, QuestionCaption))
         EstimateErrors(view);
     if (HasPredictions())
@@ -367,11 +441,12 @@ void ORVNDoc::SetLocalErrorSettings(const TView* view, bool enabled, int mode)
             EstimateErrors(view);
             predict = HasPredictions();
         } else if (Ask(view, EstimationWillBeLost, WarningCaption)) {
-            DiscardErrorEstimation();
+            Changed(Change::EstimationOff);
         }
     }
     if (modeChanged) {
         TheModel->setLocalErrorSignMode(mode);
+        Changed(Change::SignMode);
         predict = predict || HasPredictions();
     }
     if (predict)
@@ -392,8 +467,10 @@ void ORVNDoc::SetVariableDescription(const TView* view, int index, const Paramet
     variable.rangeMinimum = descriptor.rangeMinimum;
     variable.rangeMaximum = descriptor.rangeMaximum;
     Undos.beginGroup();
-    if (!SameDescription(before, variable))
+    if (!SameDescription(before, variable)) {
         Record({DocumentEdit::SetVariable{.index = index - 1, .variable = before}});
+        Changed(Change::Descriptions);
+    }
     const bool discreteChanged = descriptor.isDiscrete() != variable.isDiscrete();
     if (descriptor.status != variable.status || discreteChanged)
         ChangeVariableStatus(view, index, descriptor.status, discreteChanged, true);
@@ -417,6 +494,7 @@ bool ORVNDoc::ChangeVariableStatus(const TView* view, int index, int status, boo
     if (!IsLocked()) {
         Record({DocumentEdit::SetVariable{.index = index - 1, .variable = variable}});
         apply();
+        Changed(Change::VariableStatus);
         NotifyModelChanged();
         return true;
     }
@@ -425,8 +503,7 @@ bool ORVNDoc::ChangeVariableStatus(const TView* view, int index, int status, boo
         return false;
     Undos.clear();  // the predicted outputs go
     apply();
-    PredictionSet->clearOutputs();
-    DiscardErrorEstimation();
+    Changed(Change::VariableStatus);
     if (estimationWasOn && Ask(view, Recalculate, QuestionCaption))
         EstimateErrors(view);
     NotifyModelChanged();
@@ -437,8 +514,6 @@ int ORVNDoc::InsertVariables(const TView*, int count, int position)
 {
     if (count < 1)
         return 0;
-    DiscardErrorEstimation();
-    KeptValues.clear();
     const bool append = position < 0 || position > TheModel->variableCount();
     const int at = std::max(position, 1);
     Record({DocumentEdit::RemoveVariables{.position = append ? TheModel->variableCount() : at - 1, .count = count}});
@@ -453,6 +528,7 @@ int ORVNDoc::InsertVariables(const TView*, int count, int position)
             PredictionSet->insertColumn(at);
         }
     }
+    Changed(Change::ModelStructure);
     Notify(vnColumnsInserted, append ? position - 1 : at - 1, count);
     return count;
 }
@@ -466,8 +542,6 @@ int ORVNDoc::DeleteVariables(const TView* view, int count, int position)
         position = variables - count + 1;
     if (position < 1)
         return 0;
-    DiscardErrorEstimation();
-    KeptValues.clear();
     DocumentEdit::InsertVariables restore{.position = position - 1, .columns = {}};
     int deleted = 0;
     // Stops early, without a word, when no variable is left at the position.
@@ -481,8 +555,10 @@ int ORVNDoc::DeleteVariables(const TView* view, int count, int position)
         TheModel->deleteVariable(position);
         ++deleted;
     }
-    if (deleted > 0)
+    if (deleted > 0) {
         Record({std::move(restore)});
+        Changed(Change::ModelStructure);
+    }
     Notify(vnColumnsDeleted, position - 1, deleted);
     return deleted;
 }
@@ -491,13 +567,11 @@ int ORVNDoc::InsertModelVectors(const TView*, int count, int position)
 {
     if (count < 1)
         return 0;
-    DiscardErrorEstimation();
-    KeptValues.clear();
-    const int rowsBefore = TheModel->vectorCount();
-    const int first = InsertRows<ModelVector>(*TheModel, rowsBefore, count, position, TheModel->variableCount());
-    Record({DocumentEdit::RemoveRows{
-        .table = DocumentEdit::ModelVectors, .position = first < 0 ? rowsBefore : first, .count = count}});
-    Notify(vnModelRowsInserted, first, count);
+    const RowsInserted inserted =
+        InsertRows<ModelVector>(*TheModel, TheModel->vectorCount(), count, position, TheModel->variableCount());
+    Record({DocumentEdit::RemoveRows{.table = DocumentEdit::ModelVectors, .position = inserted.first, .count = count}});
+    Changed(Change::ModelStructure);
+    Notify(vnModelRowsInserted, inserted.notified, count);
     return count;
 }
 
@@ -505,11 +579,12 @@ int ORVNDoc::InsertPredictVectors(const TView*, int count, int position)
 {
     if (count < 1)
         return 0;
-    const int rowsBefore = PredictionSet->rowCount();
-    const int first = InsertRows<PredictVector>(*PredictionSet, rowsBefore, count, position, TheModel->variableCount());
-    Record({DocumentEdit::RemoveRows{
-        .table = DocumentEdit::PredictVectors, .position = first < 0 ? rowsBefore : first, .count = count}});
-    Notify(vnPredictRowsInserted, first, count);
+    const RowsInserted inserted =
+        InsertRows<PredictVector>(*PredictionSet, PredictionSet->rowCount(), count, position, TheModel->variableCount());
+    Record(
+        {DocumentEdit::RemoveRows{.table = DocumentEdit::PredictVectors, .position = inserted.first, .count = count}});
+    Changed(Change::PredictionVectors);
+    Notify(vnPredictRowsInserted, inserted.notified, count);
     return count;
 }
 
@@ -518,12 +593,12 @@ int ORVNDoc::DeleteModelVectors(const TView* view, int count, int position)
     const int start = DeleteStart(count, position, TheModel->vectorCount());
     if (start == 0)
         return 0;
-    DiscardErrorEstimation();
-    KeptValues.clear();
     RowsDeleted deleted = DeleteRowsKeeping(*TheModel, [this] { return TheModel->vectorCount(); }, 2, count, start);
-    if (deleted.count > 0)
+    if (deleted.count > 0) {
         Record({DocumentEdit::InsertRows{
             .table = DocumentEdit::ModelVectors, .position = start - 1, .rows = std::move(deleted.rows)}});
+        Changed(Change::ModelStructure);
+    }
     if (deleted.keptTheLast)
         Warning(view, KeepTwoModelVectors, TMsgIcon::Warning);
     Notify(vnModelRowsDeleted, start - 1, deleted.count);
@@ -537,9 +612,11 @@ int ORVNDoc::DeletePredictVectors(const TView* view, int count, int position)
         return 0;
     RowsDeleted deleted =
         DeleteRowsKeeping(*PredictionSet, [this] { return PredictionSet->rowCount(); }, 1, count, start);
-    if (deleted.count > 0)
+    if (deleted.count > 0) {
         Record({DocumentEdit::InsertRows{
             .table = DocumentEdit::PredictVectors, .position = start - 1, .rows = std::move(deleted.rows)}});
+        Changed(Change::PredictionVectors);
+    }
     if (deleted.keptTheLast)
         Warning(view, KeepOnePredictVector, TMsgIcon::Warning);
     Notify(vnPredictRowsDeleted, start - 1, deleted.count);
@@ -570,7 +647,7 @@ int ORVNDoc::DeleteEmptyModelVectors(const TView* view)
             ++deleted;
         });
     if (deleted > 0)
-        KeptValues.clear();
+        Changed(Change::EmptyModelVectors);
     RecordAsOneStep(std::move(restore));
     Notify(vnModelRowsDeleted, 0, deleted);
     return deleted;
@@ -588,6 +665,8 @@ int ORVNDoc::DeleteEmptyPredictVectors(const TView* view)
         *PredictionSet, [this] { return PredictionSet->rowCount(); }, DocumentEdit::PredictVectors,
         [&](int position) { return PredictionSet->row(position - 1).hasNoInputValue(inputs); },
         [&](int) { ++deleted; });
+    if (deleted > 0)
+        Changed(Change::PredictionVectors);
     RecordAsOneStep(std::move(restore));
     Notify(vnPredictRowsDeleted, 0, deleted);
     return deleted;

@@ -76,6 +76,12 @@ void ORVNDoc::EditCells(DocumentEdit::Table table, int row, int column, int rows
     if (!variablesChanged)
         before.variables.clear();  // nothing to restore there
     Record({std::move(before)});
+    const Change change = table == DocumentEdit::PredictVectors ? Change::PredictionVectors
+                          : valuesChanged                       ? Change::ModelValues
+                                                                : Change::Descriptions;
+    // The other views still show what was dropped.
+    if (Changed(change))
+        NotifyModelChanged();
 }
 
 void ORVNDoc::EditAsOneStep(const std::function<void()>& edit)
@@ -100,20 +106,12 @@ void ORVNDoc::RecordAsOneStep(std::vector<DocumentEdit> edits)
 
 bool ORVNDoc::Undo()
 {
-    std::optional<UndoStack::Step> step = Undos.takeUndo();
-    if (!step)
-        return false;
-    Undos.pushRedo(ApplyStep(std::move(*step)));
-    return true;
+    return Undos.undo([this](UndoStack::Step step) { return ApplyStep(std::move(step)); });
 }
 
 bool ORVNDoc::Redo()
 {
-    std::optional<UndoStack::Step> step = Undos.takeRedo();
-    if (!step)
-        return false;
-    Undos.pushUndo(ApplyStep(std::move(*step)));
-    return true;
+    return Undos.redo([this](UndoStack::Step step) { return ApplyStep(std::move(step)); });
 }
 
 UndoStack::Step ORVNDoc::ApplyStep(UndoStack::Step step)
@@ -196,15 +194,18 @@ void ORVNDoc::InsertColumn(int index, const DocumentEdit::Column& column)
 
 DocumentEdit ORVNDoc::ApplyEdit(DocumentEdit edit)
 {
-    // Each branch makes the change, tells the views as the command that made it first did, and
-    // answers the change that takes it back. Changes of the model vectors' structure discard the
-    // error estimation, as those commands do: its rows would no longer line up.
+    // Each branch makes the change, drops what it makes stale as the command that made it first
+    // did, tells the views as that command did, and answers the change that takes it back.
     if (auto* cells = std::get_if<DocumentEdit::Cells>(&edit.change)) {
         DocumentEdit::Cells current = CaptureCells(cells->table, cells->row, cells->column, cells->rows, cells->columns,
                                                    !cells->variables.empty());
-        if (cells->table == DocumentEdit::ModelVectors)
-            KeptValues.clear();
+        const bool valuesChange =
+            !std::equal(current.values.begin(), current.values.end(), cells->values.begin(), cells->values.end(),
+                        [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); });
         WriteCells(*cells);
+        Changed(cells->table == DocumentEdit::PredictVectors ? Change::PredictionVectors
+                : valuesChange                               ? Change::ModelValues
+                                                             : Change::Descriptions);
         NotifyModelChanged();
         return {std::move(current)};
     }
@@ -212,14 +213,14 @@ DocumentEdit ORVNDoc::ApplyEdit(DocumentEdit edit)
         const int count = static_cast<int>(insert->rows.size());
         int position = insert->position + 1;
         if (insert->table == DocumentEdit::ModelVectors) {
-            DiscardErrorEstimation();
-            KeptValues.clear();
             for (auto& row : insert->rows)
                 TheModel->insertRow(position++, std::move(row));
+            Changed(Change::ModelStructure);
             Notify(vnModelRowsInserted, insert->position, count);
         } else {
             for (auto& row : insert->rows)
                 PredictionSet->insertRow(position++, std::unique_ptr<PredictVector>(static_cast<PredictVector*>(row.release())));
+            Changed(Change::PredictionVectors);
             Notify(vnPredictRowsInserted, insert->position, count);
         }
         return {DocumentEdit::RemoveRows{.table = insert->table, .position = insert->position, .count = count}};
@@ -227,43 +228,43 @@ DocumentEdit ORVNDoc::ApplyEdit(DocumentEdit edit)
     if (auto* remove = std::get_if<DocumentEdit::RemoveRows>(&edit.change)) {
         DocumentEdit::InsertRows restore{.table = remove->table, .position = remove->position, .rows = {}};
         if (remove->table == DocumentEdit::ModelVectors) {
-            DiscardErrorEstimation();
-            KeptValues.clear();
             for (int i = 0; i < remove->count; ++i)
                 restore.rows.push_back(TheModel->detachRow(remove->position + 1));
+            Changed(Change::ModelStructure);
             Notify(vnModelRowsDeleted, remove->position, remove->count);
         } else {
             for (int i = 0; i < remove->count; ++i)
                 restore.rows.push_back(PredictionSet->detachRow(remove->position + 1));
+            Changed(Change::PredictionVectors);
             Notify(vnPredictRowsDeleted, remove->position, remove->count);
         }
         return {std::move(restore)};
     }
     if (auto* insert = std::get_if<DocumentEdit::InsertVariables>(&edit.change)) {
-        DiscardErrorEstimation();
-        KeptValues.clear();
         for (std::size_t i = 0; i < insert->columns.size(); ++i)
             InsertColumn(insert->position + static_cast<int>(i), insert->columns[i]);
+        Changed(Change::ModelStructure);
         const int count = static_cast<int>(insert->columns.size());
         Notify(vnColumnsInserted, insert->position, count);
         return {DocumentEdit::RemoveVariables{.position = insert->position, .count = count}};
     }
     if (auto* remove = std::get_if<DocumentEdit::RemoveVariables>(&edit.change)) {
-        DiscardErrorEstimation();
-        KeptValues.clear();
         DocumentEdit::InsertVariables restore{.position = remove->position, .columns = {}};
         for (int i = 0; i < remove->count; ++i) {
             restore.columns.push_back(CaptureColumn(remove->position));
             PredictionSet->deleteColumn(remove->position + 1);
             TheModel->deleteVariable(remove->position + 1);
         }
+        Changed(Change::ModelStructure);
         Notify(vnColumnsDeleted, remove->position, remove->count);
         return {std::move(restore)};
     }
     auto& set = std::get<DocumentEdit::SetVariable>(edit.change);
     Parameter& variable = TheModel->variable(set.index);
     DocumentEdit::SetVariable restore{.index = set.index, .variable = variable};
+    const bool statusChanges = set.variable.status != variable.status || set.variable.discrete != variable.discrete;
     CopyDescription(set.variable, variable);
+    Changed(statusChanges ? Change::VariableStatus : Change::Descriptions);
     NotifyModelChanged();
     return {std::move(restore)};
 }

@@ -15,9 +15,11 @@ public:
     static constexpr const char* DefaultExt = "PRD";
 
     // Replaces the file at `path` all at once (an empty set too: the single line "0,nVar").
-    // False, with any previous file unchanged, when the file could not be written.
-    static bool Write(const NNPredictBase& set, const std::string& path);
+    // False, with any previous file unchanged, when the file could not be written; `error` is then
+    // the system's error number (0 when the system reported none).
+    static bool Write(const NNPredictBase& set, const std::string& path, int& error);
     // Reads the file into `set` (emptied first), whose model gives the number of variables the file
-    // must have. False when the file cannot be read or is not a prediction file of that model.
-    static bool Read(NNPredictBase& set, const std::string& path);
+    // must have. False when the file cannot be read or is not a prediction file of that model; then
+    // `failure`, when given, says where and what is wrong, if the text was read.
+    static bool Read(NNPredictBase& set, const std::string& path, std::string* failure = nullptr);
 };

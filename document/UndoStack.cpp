@@ -11,8 +11,7 @@ void UndoStack::record(DocumentEdit edit)
     }
     Step step;
     step.push_back(std::move(edit));
-    redoSteps_.clear();
-    push(undoSteps_, std::move(step));
+    pushNew(std::move(step));
 }
 
 void UndoStack::beginGroup()
@@ -27,10 +26,8 @@ void UndoStack::endGroup()
 {
     if (groupDepth_ == 0 || --groupDepth_ > 0)
         return;
-    if (!groupCleared_ && !group_.empty()) {
-        redoSteps_.clear();
-        push(undoSteps_, std::move(group_));
-    }
+    if (!groupCleared_ && !group_.empty())
+        pushNew(std::move(group_));
     group_.clear();
 }
 
@@ -40,41 +37,48 @@ void UndoStack::clear()
     redoSteps_.clear();
     group_.clear();
     groupCleared_ = groupDepth_ > 0;
+    base_ = ++lastState_;
 }
 
-std::optional<UndoStack::Step> UndoStack::takeUndo()
+bool UndoStack::undo(const std::function<Step(Step)>& apply)
 {
-    if (undoSteps_.empty())
-        return std::nullopt;
-    Step step = std::move(undoSteps_.back());
-    undoSteps_.pop_back();
-    return step;
+    return move(undoSteps_, redoSteps_, apply);
 }
 
-std::optional<UndoStack::Step> UndoStack::takeRedo()
+bool UndoStack::redo(const std::function<Step(Step)>& apply)
 {
-    if (redoSteps_.empty())
-        return std::nullopt;
-    Step step = std::move(redoSteps_.back());
-    redoSteps_.pop_back();
-    return step;
+    return move(redoSteps_, undoSteps_, apply);
 }
 
-void UndoStack::pushRedo(Step step)
-{
-    push(redoSteps_, std::move(step));
-}
-
-void UndoStack::pushUndo(Step step)
-{
-    push(undoSteps_, std::move(step));
-}
-
-void UndoStack::push(std::deque<Step>& steps, Step step)
+void UndoStack::pushNew(Step step)
 {
     if (step.empty())
         return;
-    steps.push_back(std::move(step));
-    while (steps.size() > MaxSteps)
-        steps.pop_front();
+    redoSteps_.clear();
+    push(undoSteps_, {std::move(step), ++lastState_});
+}
+
+bool UndoStack::move(std::deque<Entry>& from, std::deque<Entry>& to, const std::function<Step(Step)>& apply)
+{
+    if (from.empty())
+        return false;
+    Entry entry = std::move(from.back());
+    from.pop_back();
+    // An undone step is redone into the state it left, and the other way round.
+    entry.edits = apply(std::move(entry.edits));
+    push(to, std::move(entry));
+    return true;
+}
+
+void UndoStack::push(std::deque<Entry>& entries, Entry entry)
+{
+    if (entry.edits.empty())
+        return;
+    entries.push_back(std::move(entry));
+    while (entries.size() > MaxSteps) {
+        // The oldest undo step goes: the history now starts from the state it led to.
+        if (&entries == &undoSteps_)
+            base_ = entries.front().after;
+        entries.pop_front();
+    }
 }

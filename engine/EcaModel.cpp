@@ -4,6 +4,7 @@
 #include "KernelWeights.h"
 #include "MissingValue.h"
 
+#include <cfloat>
 #include <cmath>
 
 EcaModel::EcaModel() = default;
@@ -45,6 +46,13 @@ void EcaModel::denormalizePredictVector(PredictVector& vector) const
         filtrationErrors_.denormalizeVector(vector.filtrationErrors());
         verificationErrors_.denormalizeVector(vector.verificationErrors());
     }
+}
+
+bool EcaModel::isPenaltyCoefficient(double coefficient)
+{
+    // Tested before the conversion, which is undefined beyond the float range; the float of a tiny
+    // double is 0.
+    return coefficient > 0 && coefficient <= FLT_MAX && static_cast<float>(coefficient) > 0;
 }
 
 void EcaModel::clearLocalErrors()

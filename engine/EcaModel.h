@@ -48,6 +48,9 @@ public:
     // the outputs.
     void denormalizePredictVector(PredictVector& vector) const;
 
+    // A penalty coefficient the engine can weigh with: a finite number above 0 that stays one as the
+    // float the engine computes with. Readers of stored models refuse any other.
+    static bool isPenaltyCoefficient(double coefficient);
     double penaltyCoefficient() const { return penaltyCoefficient_; }
     void setPenaltyCoefficient(double coefficient) { penaltyCoefficient_ = coefficient; }
     int penaltyMethod() const { return penaltyMethod_; }

@@ -43,7 +43,9 @@ int KernelWeights::compute(const float* x)
 
     width_ = kernelWidth(distanceSum, nearest);
     total_ = 0;
-    if (width_ == 0)
+    // A width that is not a finite number above 0 (a negative or undefined penalty coefficient, an
+    // overflowing sum) gives no weights to trust: refused as a width of 0 is.
+    if (!(width_ > 0 && std::isfinite(width_)))
         return EngineResult::KernelWidthZero;
     for (std::size_t i = 0; i < rows; ++i) {
         weights_[i] = KernelExp::exp(-distances_[i] / width_);

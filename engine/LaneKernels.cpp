@@ -43,3 +43,15 @@ const LaneKernels& LaneKernels::preferred()
     }();
     return *kernels;
 }
+
+std::string LaneKernels::requestWarning()
+{
+    const char* name = std::getenv("ORVEX_KERNELS");
+    if (!name || named(name))
+        return {};
+    std::string runs;
+    for (const LaneKernels* kernels : available())
+        runs += (runs.empty() ? "" : ", ") + std::string(kernels->name);
+    return "ORVEX_KERNELS names '" + std::string(name) + "', which this processor does not run (it runs " + runs + "); " +
+           preferred().name + " is used";
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 // The vector kernels of the fast engine: a group of cases, one per lane, predicted from every usable
@@ -64,4 +65,7 @@ struct LaneKernels {
     // The kernels the engine runs: the widest, unless the environment variable ORVEX_KERNELS names
     // others that the processor runs (to compare instruction sets; the results are the same).
     static const LaneKernels& preferred();
+    // When ORVEX_KERNELS names no kernels this processor runs, a line saying so and which run
+    // instead, for the programs to show on standard error at start; empty otherwise.
+    static std::string requestWarning();
 };

@@ -336,7 +336,7 @@ Weights weighWith(const LaneModel& model, const LaneGroup& group)
 
     VD width = VD{} + p;
     if (model.width == LaneModel::Static) {
-        if (p == 0)
+        if (!(p > 0 && p <= __DBL_MAX__))
             return {total, others, VM{} - 1};
         distances<AnyDiscrete>(model, group, [&](int i, VD d) { store(work + i * Lanes, d); });
     } else {
@@ -354,7 +354,9 @@ Weights weighWith(const LaneModel& model, const LaneGroup& group)
                 width[l] = p * __builtin_sqrt(nearest[l]);
         }
     }
-    const VM widthZero = width == 0;
+    // Only a finite width above 0 weighs: as for 0, nothing is computed for a negative, an infinite or
+    // an undefined one.
+    const VM widthZero = ~((width > 0) & (width <= __DBL_MAX__));
     if (all(widthZero))
         return {total, others, widthZero};
     // Lanes without a width have no results: 1 keeps them off the slow paths.

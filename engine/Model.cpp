@@ -19,6 +19,21 @@ float denormalized(float value, const Parameter& descriptor)
     return denormalizedValue(value, descriptor.offset, descriptor.scale);
 }
 
+// True when the offset and scale are numbers and every value of the variable's range goes to a
+// number and back. The transforms are monotonic, so the two ends of the range stand for all values
+// between them.
+bool normalizesFinitely(const Parameter& descriptor)
+{
+    if (!std::isfinite(descriptor.offset) || !std::isfinite(descriptor.scale))
+        return false;
+    for (float end : {descriptor.rangeMinimum, descriptor.rangeMaximum}) {
+        const float there = normalized(end, descriptor);
+        if (!std::isfinite(there) || !std::isfinite(denormalized(there, descriptor)))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 Model::Model() : Model(true) {}
@@ -159,11 +174,15 @@ int Model::normalizeAndLock()
         return NoModelVector;
 
     const int variables = variableCount();
-    std::vector<int> counts(static_cast<std::size_t>(variables), 0);
+    const auto at = [](int i) { return static_cast<std::size_t>(i); };
+    std::vector<int> counts(at(variables), 0);
+    // Sums of values and of squared deviations are taken in double: in float the squares of values
+    // about 1e19 apart overflow, and long sums lose the small values.
+    std::vector<double> sums(at(variables), 0.0);
     for (Parameter* descriptor : variables_) {
         descriptor->rangeMinimum = FLT_MAX;
         descriptor->rangeMaximum = -FLT_MAX;
-        descriptor->offset = 0;  // the running sum until the offset is known
+        descriptor->offset = 0;
         descriptor->scale = 0;
     }
 
@@ -182,14 +201,17 @@ int Model::normalizeAndLock()
             if (isMissing(value))
                 continue;
             Parameter& descriptor = variables_[i];
-            ++counts[static_cast<std::size_t>(i)];
-            descriptor.offset = descriptor.offset + value;
+            ++counts[at(i)];
+            sums[at(i)] += value;
             if (value > descriptor.rangeMaximum)
                 descriptor.rangeMaximum = value;
             if (!(value >= descriptor.rangeMinimum))
                 descriptor.rangeMinimum = value;
         }
     }
+    // Until the offset is known it holds the sum, which is what a failure leaves there.
+    for (int i = 0; i < variables; ++i)
+        variables_[i].offset = static_cast<float>(sums[at(i)]);
     for (int count : counts)
         if (count < 2)
             return TooFewValues;
@@ -203,8 +225,12 @@ int Model::normalizeAndLock()
             descriptor->offset = static_cast<float>((maximum + minimum) * 0.5);
         }
     } else {
-        for (int i = 0; i < variables; ++i)
-            variables_[i].offset = variables_[i].offset / static_cast<float>(counts[static_cast<std::size_t>(i)]);
+        std::vector<double>& means = sums;
+        for (int i = 0; i < variables; ++i) {
+            means[at(i)] /= counts[at(i)];
+            variables_[i].offset = static_cast<float>(means[at(i)]);
+        }
+        std::vector<double> squares(at(variables), 0.0);
         for (int r = 0; r < rows; ++r) {
             reportProgress(rows + r, rows, passScale, counter);
             const ModelVector& row = vectors_[r];
@@ -212,21 +238,20 @@ int Model::normalizeAndLock()
                 const float value = row[i];
                 if (isMissing(value))
                     continue;
-                Parameter& descriptor = variables_[i];
-                const float deviation = value - descriptor.offset;
-                descriptor.scale = descriptor.scale + deviation * deviation;
+                const double deviation = value - means[at(i)];
+                squares[at(i)] += deviation * deviation;
             }
         }
-        for (int i = 0; i < variables; ++i) {
-            Parameter& descriptor = variables_[i];
-            const float variance = descriptor.scale / static_cast<float>(counts[static_cast<std::size_t>(i)] - 1);
-            descriptor.scale = static_cast<float>(std::sqrt(static_cast<double>(variance)));
-        }
+        for (int i = 0; i < variables; ++i)
+            variables_[i].scale = static_cast<float>(std::sqrt(squares[at(i)] / (counts[at(i)] - 1)));
     }
 
     for (const Parameter* descriptor : variables_)
         if (descriptor->scale == 0)
             return ZeroScale;
+    for (const Parameter* descriptor : variables_)
+        if (!normalizesFinitely(*descriptor))
+            return NotFinite;
 
     normalized_ = 1;
     for (int r = 0; r < rows; ++r) {

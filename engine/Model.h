@@ -26,6 +26,9 @@ public:
     static constexpr int NoModelVector = 1;
     static constexpr int TooFewValues = 2;
     static constexpr int ZeroScale = 3;
+    // An offset, a scale or a normalized value would not be a finite float (values spread wider than
+    // the float range can hold, such as -3e38 and 3e38 with the statistical method).
+    static constexpr int NotFinite = 4;
 
     Model();
     virtual ~Model() = default;
@@ -77,9 +80,10 @@ public:
     bool hasFewerThanThreeUsableRows() const;
 
     // Computes each variable's range, offset and scale from the model vectors with the current method and
-    // normalizes them in place. Answers 0, or NoModelVector, TooFewValues (a variable, excluded ones too,
-    // has fewer than two values) or ZeroScale; after a failure the rows are unchanged and the model stays
-    // not normalized, while ranges, offsets and scales keep what the computation had reached.
+    // normalizes them in place; sums are taken in double. Answers 0, or NoModelVector, TooFewValues (a
+    // variable, excluded ones too, has fewer than two values), ZeroScale or NotFinite; after a failure the
+    // rows are unchanged and the model stays not normalized, while ranges, offsets and scales keep what
+    // the computation had reached.
     int normalizeAndLock();
     // Brings the model vectors back to the caller's units; offsets, scales and ranges are kept.
     void denormalizeAndUnlock();

@@ -2,11 +2,14 @@
 
 #include "EcaModel.h"
 
-#include <omp.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -29,7 +32,14 @@ LaneModel::Width widthRule(int penaltyMethod)
 int ParallelKernel::defaultThreads()
 {
     const int chosen = chosenDefaultThreads.load();
-    return chosen > 0 ? chosen : std::max(omp_get_num_procs(), 1);
+    if (chosen > 0)
+        return chosen;
+    // The cores this process may run on, which a container or taskset may make fewer than the
+    // machine has.
+    cpu_set_t cores;
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0)
+        return std::max(CPU_COUNT(&cores), 1);
+    return std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
 }
 
 void ParallelKernel::setDefaultThreads(int threads)
@@ -132,11 +142,38 @@ void ParallelKernel::run(int tasks, bool errorRows, bool withFiltration,
         }
     };
 
-    if (threads_ == 1 || groups <= 1) {
-        work(0);
-    } else {
-#pragma omp parallel num_threads(threads_)
-        work(omp_get_thread_num());
+    // An exception from a callback (a progress callback that cancels, a bad_alloc) ends the run as it
+    // ends the sequential reference: it is kept, the other threads finish their group and stop, and
+    // it is thrown again here on the caller's thread. Escaping a thread, it would end the process.
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    const auto guarded = [&](int thread) {
+        try {
+            work(thread);
+        } catch (...) {
+            stopped.store(true);
+            const std::lock_guard<std::mutex> lock(failureLock);
+            if (!failure)
+                failure = std::current_exception();
+        }
+    };
+    // Threads the system will not start (no memory for their stacks, a limit on processes) are
+    // simply not there: the groups go to the threads that run, the calling thread at least, and
+    // the results are the same for any number of threads.
+    std::vector<std::thread> helpers;
+    if (threads_ > 1 && groups > 1) {
+        try {
+            helpers.reserve(static_cast<std::size_t>(threads_ - 1));
+            for (int thread = 1; thread < threads_; ++thread)
+                helpers.emplace_back(guarded, thread);
+        } catch (const std::exception&) {
+            // std::system_error or std::bad_alloc: the threads started so far do the work.
+        }
     }
+    guarded(0);
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (failure)
+        std::rethrow_exception(failure);
     progress(done.load());
 }

@@ -36,7 +36,7 @@ def friedman(x):
 
 
 def real(value):
-    """The general notation with six significant digits, as orvex writes its text files."""
+    """The general notation with six significant digits; orvex reads them and writes them back unchanged."""
     return f"{value:.6g}"
 
 

@@ -8,8 +8,6 @@
 #include "TDocManager.h"
 
 #include <bit>
-#include <cfloat>
-#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -54,23 +52,12 @@ bool SameBits(float a, float b)
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
-// A value written with six significant digits and read back: within half a unit of the sixth digit,
-// plus the smallest float for values too small to carry six digits.
-bool SameValue(float a, float b, Fidelity fidelity)
-{
-    if (fidelity == Fidelity::Exact)
-        return SameBits(a, b);
-    if (isMissing(a) || isMissing(b))
-        return isMissing(a) && isMissing(b);
-    return std::fabs(a - b) <= 1e-5f * std::fmax(std::fabs(a), std::fabs(b)) + FLT_TRUE_MIN;
-}
-
 void CheckSameRow(const ModelVector& a, const ModelVector& b, Fidelity fidelity)
 {
     FUZZ_CHECK(a.comment() == b.comment());
     FUZZ_CHECK(a.length() == b.length());
     for (int i = 0; i < a.length(); ++i)
-        FUZZ_CHECK(SameValue(a[i], b[i], fidelity));
+        FUZZ_CHECK(SameBits(a[i], b[i]));
     if (fidelity == Fidelity::Exact) {
         FUZZ_CHECK(a.capacity() == b.capacity());
         FUZZ_CHECK(a.growthStep() == b.growthStep());
@@ -139,9 +126,9 @@ void CheckSameDocument(const ORVNDoc& a, const ORVNDoc& b, Fidelity fidelity)
         CheckSameVariable(ma.variable(v), mb.variable(v), fidelity);
     FUZZ_CHECK(ma.localErrorSignMode() == mb.localErrorSignMode());
     FUZZ_CHECK(ma.localErrorSwitch() == mb.localErrorSwitch());
+    FUZZ_CHECK(std::bit_cast<std::uint64_t>(ma.penaltyCoefficient()) ==
+               std::bit_cast<std::uint64_t>(mb.penaltyCoefficient()));
     if (fidelity == Fidelity::Exact) {
-        FUZZ_CHECK(std::bit_cast<std::uint64_t>(ma.penaltyCoefficient()) ==
-                   std::bit_cast<std::uint64_t>(mb.penaltyCoefficient()));
         FUZZ_CHECK(ma.penaltyMethod() == mb.penaltyMethod());
         // With the switch off the error models are no part of the document (an estimation that did
         // not line up with the model was dropped on reading).
@@ -153,10 +140,6 @@ void CheckSameDocument(const ORVNDoc& a, const ORVNDoc& b, Fidelity fidelity)
             CheckSameBlock(ea, eb, fidelity);
             FUZZ_CHECK(ea.positionMap() == eb.positionMap());
         }
-    } else {
-        const double pa = ma.penaltyCoefficient();
-        const double pb = mb.penaltyCoefficient();
-        FUZZ_CHECK(std::fabs(pa - pb) <= 1e-5 * std::fmax(std::fabs(pa), std::fabs(pb)) + DBL_TRUE_MIN);
     }
 
     const NNPredictBase& sa = a.GetPredictBase();
@@ -187,14 +170,21 @@ void CheckDocumentRoundTrip(const std::uint8_t* data, std::size_t size, int kind
     TDocManager manager(services);
     ORVNDoc opened(manager, EcaModel::Static, 0.15);
     const bool loaded = opened.Open(input.string());
-    if (!services.Texts.empty()) {
-        // A damaged or empty file: the load error and nothing else, and no document.
-        FUZZ_CHECK(!loaded);
+    if (!loaded) {
+        // A damaged or empty file: the load error (for text followed by where and what) and nothing
+        // else, and no document.
         FUZZ_CHECK(services.Texts.size() == 1);
-        FUZZ_CHECK(services.Texts.front() == DocumentTexts::LoadError);
+        FUZZ_CHECK(services.Texts.front().starts_with(DocumentTexts::LoadError));
         return;
     }
-    FUZZ_CHECK(loaded);
+    // A damaged prediction part: its warning alone, and an untitled copy of what was read whole, which
+    // must save and read back like any other document.
+    FUZZ_CHECK(services.Texts.size() <= 1);
+    if (!services.Texts.empty()) {
+        FUZZ_CHECK(services.Texts.front().starts_with("The predictions in "));
+        FUZZ_CHECK(opened.GetDocPath().empty());
+        services.Texts.clear();
+    }
     // A save writes the model only when it has variables and model vectors.
     if (opened.GetModel().variableCount() == 0 || opened.GetModel().vectorCount() == 0)
         return;

@@ -38,9 +38,9 @@ const std::filesystem::path& ScratchFolder();
 void WriteBytes(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size);
 std::string ReadBytes(const std::filesystem::path& path);
 
-// What a file kind keeps: a model file every field bit for bit; text the values to six significant
-// digits and only what the text holds (no display settings, penalty or normalization method,
-// normalized state or error estimation).
+// What a file kind keeps: a model file every field bit for bit; text the values, names, comments and
+// penalty coefficient bit for bit too, but only what the text holds (no display settings, penalty or
+// normalization method, normalized state or error estimation).
 enum class Fidelity { Exact, Text };
 
 // Checks that `b`, read back from what `a` saved, holds the same model and prediction set.

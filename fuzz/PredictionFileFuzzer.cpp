@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (!document.OpenPrediction(nullptr, input.string())) {
         FUZZ_CHECK(services.Texts.size() == 1);
-        FUZZ_CHECK(services.Texts.front() == DocumentTexts::PredictionFileNotCompatible);
+        FUZZ_CHECK(services.Texts.front().starts_with(DocumentTexts::PredictionFileNotCompatible));
         FUZZ_CHECK(document.GetPredictBase().rowCount() == 0);
         return 0;
     }

@@ -3,7 +3,7 @@
 
 #include "orvexdll.h"
 
-#include <cmath>
+#include "engine/EcaModel.h"
 
 // Runs the body of an export and answers its code. Nothing may unwind into a C caller: memory or
 // threads that the system refuses (std::bad_alloc, std::system_error) become OV_E_OUT_OF_MEMORY.
@@ -17,9 +17,9 @@ int guarded(Body&& body) noexcept
     }
 }
 
-// The thread counts the batch exports take: 0 for every core, or up to this many. More threads than
-// that would only ask the system for resources it may refuse, which the OpenMP runtime answers by
-// ending the process.
+// The thread counts the batch exports take: 0 for every core, or up to this many. More would only
+// cost memory: every thread keeps work arrays as long as the model, and a processor with more cores
+// than this is yet to be seen.
 inline constexpr int MostThreads = 1024;
 
 inline bool isThreadCount(int threads)
@@ -27,9 +27,9 @@ inline bool isThreadCount(int threads)
     return threads >= 0 && threads <= MostThreads;
 }
 
-// A penalty coefficient the kernel can use: a finite number above 0. An infinite one makes the
-// dynamic kernel width 0 times infinity, which is no number.
+// A penalty coefficient the engine can weigh with: a finite number above 0. An infinite one would
+// make the dynamic kernel width 0 times infinity, which is no number.
 inline bool isPenalty(float p)
 {
-    return p > 0 && std::isfinite(p);
+    return EcaModel::isPenaltyCoefficient(p);
 }

@@ -31,8 +31,8 @@
  * at the same time on any threads. One model must not be used by two calls at once, except calls
  * that only read it (ovPrediction, ovPredictMany, ovErrorDistribution, ovOptimizePenalty, the
  * counts and the getters) while nothing modifies it. ovPredictMany, ovErrorDistribution and
- * ovOptimizePenalty run on threads of their own (OpenMP) and return when they are done; their
- * results do not depend on the number of threads.
+ * ovOptimizePenalty run on threads of their own, which end before the call returns; their results
+ * do not depend on the number of threads.
  *
  * Locale: numbers in files are read the same in every locale (a decimal point, never a comma),
  * whatever setlocale the calling program made.

@@ -92,7 +92,7 @@ int ovNormalize(ovModel* model, int mode)
             return OV_E_TOO_FEW_VALUES;
         case Model::ZeroScale:
             return OV_E_ZERO_SCALE;
-        default:  // the engine refuses offsets and scales that are not finite
+        default:  // Model::NotFinite
             return OV_E_NOT_FINITE;
         }
         const std::size_t width = record.variables();

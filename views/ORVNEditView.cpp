@@ -377,8 +377,7 @@ void ORVNEditView::SaveAs() {
   // Checked before the choice is taken over, so a refused save leaves path and kind as they were.
   if (RefuseNormalizedCsv(ORVNDoc::KindOfTemplate(choice->Template) == ORVNDoc::CsvKind))
     return;
-  manager.ApplySaveChoice(doc, *choice);
-  doc.Commit(true);
+  manager.SaveAs(doc, *choice);
 }
 
 TMenuDescr ORVNEditView::Menu() {

@@ -13,6 +13,7 @@
 
 #include "TDoubleValidator.h"
 #include "TIntValidator.h"
+#include "TNameValidator.h"
 #include "engine/Parameter.h"
 
 namespace {
@@ -52,12 +53,12 @@ float RangeBound(double value) { return static_cast<float>(std::clamp(value, dou
 
 ParEditDlg::ParEditDlg(QWidget* parent, TUserServices& services, Parameter& descriptor)
     : THelpDialog(parent, services, HelpTopic), Descriptor(descriptor),
-      NameValidator(new TFilterValidator(QString(), this)), MinimumValidator(new TDoubleValidator(0, 0, 3, this)),
+      NameValidator(new TNameValidator(this)), MinimumValidator(new TDoubleValidator(0, 0, 3, this)),
       MaximumValidator(new TDoubleValidator(0, 0, 3, this)),
       DecimalsValidator(new TIntValidator(0, 8, this)), CellWidthValidator(new TIntValidator(1, 500, this)) {
   setWindowTitle(QStringLiteral("Variable description ...."));
 
-  // Any character, but no longer than a name can be.
+  // Any character but a control character, and no longer than a name can be.
   NameEdit = LimitedEdit(this, IdName, NameValidator, NameLength);
   InputButton = Named(new QRadioButton(QStringLiteral("input")), IdInput);
   OutputButton = Named(new QRadioButton(QStringLiteral("output")), IdOutput);
@@ -158,6 +159,29 @@ void ParEditDlg::ApplyRecord(const ParEditRecord& record, Parameter& descriptor)
   descriptor.decimals = record.Decimals;
 }
 
+TMessageRequest ParEditDlg::MinimumAboveMaximum() {
+  return {.Text = "The minimum of the range is above its maximum!", .Caption = "Error", .Icon = TMsgIcon::Warning};
+}
+
+// The edits show the range with three decimals; a bound nobody touched keeps its exact value.
+double ParEditDlg::Minimum() const {
+  return MinimumEdit->text() != LoadedMinimum ? MinimumValidator->Value(MinimumEdit->text()) : SharedRecord().Minimum;
+}
+
+double ParEditDlg::Maximum() const {
+  return MaximumEdit->text() != LoadedMaximum ? MaximumValidator->Value(MaximumEdit->text()) : SharedRecord().Maximum;
+}
+
+bool ParEditDlg::ValidateTogether() {
+  const bool rangeEdited = MinimumEdit->text() != LoadedMinimum || MaximumEdit->text() != LoadedMaximum;
+  if (!rangeEdited || !(RangeBound(Minimum()) > RangeBound(Maximum())))
+    return true;
+  Services().MessageBox(MinimumAboveMaximum());
+  MinimumEdit->setFocus();
+  MinimumEdit->selectAll();
+  return false;
+}
+
 void ParEditDlg::TransferFromControls() {
   ParEditRecord& record = SharedRecord();
   record.Name = NameEdit->text().toStdString();
@@ -165,11 +189,8 @@ void ParEditDlg::TransferFromControls() {
   record.Output = OutputButton->isChecked();
   record.Exclude = ExcludeButton->isChecked();
   record.Discrete = DiscreteBox->isChecked();
-  // The edits show the range with three decimals; a bound nobody touched keeps its exact value.
-  if (MinimumEdit->text() != LoadedMinimum)
-    record.Minimum = MinimumValidator->Value(MinimumEdit->text());
-  if (MaximumEdit->text() != LoadedMaximum)
-    record.Maximum = MaximumValidator->Value(MaximumEdit->text());
+  record.Minimum = Minimum();
+  record.Maximum = Maximum();
   record.Decimals = DecimalsValidator->Value(DecimalsEdit->text());
   record.AlignLeft = LeftButton->isChecked();
   record.AlignCenter = CenterButton->isChecked();

@@ -2,21 +2,23 @@
 // "Variable description ....": name, status, discrete flag, range, decimals, alignment and cell
 // width of one variable. The caller hands a copy of the descriptor; on OK the dialog writes its
 // record into that copy, which the caller then gives to the document. Cancel leaves the copy as
-// it was. The minimum and maximum are not compared with each other: a user may type them in
-// any order and fix them afterwards.
+// it was. OK refuses a name with a control character (a line break, a tab) and a minimum above
+// the maximum, once the user has changed either bound (a variable without values carries the
+// empty range from the largest float down to its negative, which a mere rename must not trap).
 
 #include <QString>
 #include <string>
 
 #include "THelpDialog.h"
+#include "TUserServices.h"
 
 class Parameter;
 class QCheckBox;
 class QLineEdit;
 class QRadioButton;
 class TDoubleValidator;
-class TFilterValidator;
 class TIntValidator;
+class TNameValidator;
 
 struct ParEditRecord {
   std::string Name{};
@@ -65,10 +67,18 @@ public:
   // The record of the last opening; one dialog is open at a time.
   static ParEditRecord& SharedRecord();
 
+  // The box OK shows for a minimum above the maximum.
+  static TMessageRequest MinimumAboveMaximum();
+
 protected:
+  bool ValidateTogether() override;
   void TransferFromControls() override;
 
 private:
+  // The range bounds as OK takes them into the record.
+  double Minimum() const;
+  double Maximum() const;
+
   Parameter& Descriptor;
   QLineEdit* NameEdit;
   QRadioButton* InputButton;
@@ -82,7 +92,7 @@ private:
   QRadioButton* CenterButton;
   QRadioButton* RightButton;
   QLineEdit* CellWidthEdit;
-  TFilterValidator* NameValidator;
+  TNameValidator* NameValidator;
   TDoubleValidator* MinimumValidator;
   TDoubleValidator* MaximumValidator;
   TIntValidator* DecimalsValidator;

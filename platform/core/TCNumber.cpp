@@ -43,3 +43,18 @@ std::string TCNumber::General(double value, int digits) {
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
   return std::string(buffer, result.ptr);
 }
+
+namespace {
+
+template <class Real>
+std::string ShortestText(Real value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+std::string TCNumber::Shortest(float value) { return ShortestText(value); }
+
+std::string TCNumber::Shortest(double value) { return ShortestText(value); }

@@ -13,4 +13,8 @@ public:
   static std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
   // The general notation with the given number of significant digits ("%.*g").
   static std::string General(double value, int digits);
+  // The shortest text that reads back as the very same float or double ("0.15", "123456792",
+  // "1e-07"), in fixed or exponent notation, whichever is shorter.
+  static std::string Shortest(float value);
+  static std::string Shortest(double value);
 };

@@ -7,8 +7,20 @@
 #include "TFileDocument.h"
 #include "TRecentFiles.h"
 #include "TStringTable.h"
+#include "TSystemReason.h"
 #include "TUserServices.h"
 #include "TView.h"
+
+namespace {
+
+// The path made absolute and without "." and ".." steps; empty when it cannot be.
+std::filesystem::path Normalized(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? std::filesystem::path() : absolute.lexically_normal();
+}
+
+}  // namespace
 
 TDocManager::TDocManager(TUserServices& services) : UserServices(services) {}
 
@@ -63,7 +75,8 @@ TFileDocument* TDocManager::CreateDoc(TDocTemplate& docTemplate, const std::stri
       if (!document.FailureReported()) {
         char text[4096];
         std::snprintf(text, sizeof text, TStringTable::Get(TStringTable::CannotOpenFile).c_str(), path.c_str());
-        UserServices.MessageBox({.Text = text, .Caption = "ERROR", .Icon = TMsgIcon::Stop});
+        UserServices.MessageBox(
+            {.Text = TSystemReason::Append(text, document.OpenError()), .Caption = "ERROR", .Icon = TMsgIcon::Stop});
       }
       DestroyDocument(document);
       return nullptr;
@@ -97,20 +110,42 @@ TFileDocument* TDocManager::FileOpen() {
                                                .Path = StartPath(visible.front(), {})});
   if (!choice || choice->Path.empty())
     return nullptr;
-  TDocTemplate* docTemplate = nullptr;
-  if (choice->Kind >= 0 && static_cast<size_t>(choice->Kind) < visible.size())
-    docTemplate = visible[static_cast<size_t>(choice->Kind)];
-  else if (!(docTemplate = MatchTemplate(choice->Path)))
-    docTemplate = TemplateForContents(choice->Path);
-  if (!docTemplate)
-    return nullptr;
-  RememberFolder(docTemplate, choice->Path);
-  return CreateDoc(*docTemplate, choice->Path);
+  // The filter the user looked through says nothing about the file: a text file shown under
+  // model files must still be saved as text.
+  RememberFolder(visible.front(), choice->Path);
+  return OpenFile(choice->Path);
 }
 
 TFileDocument* TDocManager::OpenPath(const std::string& path) {
-  TDocTemplate* docTemplate = MatchTemplate(path);
+  return MatchTemplate(path) ? OpenFile(path) : nullptr;
+}
+
+TFileDocument* TDocManager::OpenFile(const std::string& path) {
+  // A second document on the same file would keep edits of its own, and whichever is saved last
+  // would silently undo the other's.
+  if (TFileDocument* open = FindDocument(path)) {
+    PresentDocument(*open);
+    return open;
+  }
+  TDocTemplate* docTemplate = TemplateForFile(path);
   return docTemplate ? CreateDoc(*docTemplate, path) : nullptr;
+}
+
+TFileDocument* TDocManager::FindDocument(const std::string& path) const {
+  if (path.empty())
+    return nullptr;
+  const std::filesystem::path wanted = Normalized(path);
+  for (const auto& document : Documents) {
+    const std::string& own = document->GetDocPath();
+    if (own.empty())
+      continue;
+    // The same file under another name (a link, another spelling of its folder) is the same file;
+    // one that is gone from the disk can only be told by its name.
+    std::error_code error;
+    if (std::filesystem::equivalent(own, path, error) || (!wanted.empty() && Normalized(own) == wanted))
+      return document.get();
+  }
+  return nullptr;
 }
 
 std::optional<TSaveChoice> TDocManager::SelectSave(const TFileDocument& document) {
@@ -138,18 +173,35 @@ std::optional<TSaveChoice> TDocManager::SelectSave(const TFileDocument& document
   return save;
 }
 
-void TDocManager::ApplySaveChoice(TFileDocument& document, const TSaveChoice& choice) {
-  if (choice.Template && choice.Template != document.GetTemplate())
+bool TDocManager::SaveAs(TFileDocument& document, const TSaveChoice& choice) {
+  TDocTemplate* const formerTemplate = document.GetTemplate();
+  const std::string formerPath = document.GetDocPath();
+  if (choice.Template)
     document.SetTemplate(choice.Template);
   document.SetDocPath(choice.Path);
+  if (document.Commit(true))
+    return true;
+  // Nothing went to the new name: the document still belongs to the file it came from.
+  document.SetTemplate(formerTemplate);
+  document.SetDocPath(formerPath);
+  return false;
 }
 
 bool TDocManager::FileSaveAs(TFileDocument& document) {
   const auto choice = SelectSave(document);
-  if (!choice)
-    return false;
-  ApplySaveChoice(document, *choice);
-  return document.Commit(true);
+  return choice && SaveAs(document, *choice);
+}
+
+bool TDocManager::SaveOrChoose(TFileDocument& document) {
+  if (!document.GetDocPath().empty() && document.Commit(true))
+    return true;
+  for (;;) {
+    const auto choice = SelectSave(document);
+    if (!choice)
+      return false;
+    if (SaveAs(document, *choice))
+      return true;
+  }
 }
 
 TView* TDocManager::CreateView(TFileDocument& document, const TDocTemplate& docTemplate) {
@@ -205,13 +257,9 @@ bool TDocManager::CanCloseAll() {
 }
 
 bool TDocManager::CloseAll() {
-  while (!Documents.empty()) {
-    TFileDocument& document = *Documents.front();
-    PresentDocument(document);
-    if (!document.BeforeClose())
+  while (!Documents.empty())
+    if (!CloseDoc(*Documents.front()))
       return false;
-    DestroyDocument(document);
-  }
   return true;
 }
 
@@ -226,7 +274,9 @@ void TDocManager::PresentDocument(TFileDocument& document) {
     PresentView(**open);
 }
 
-TDocTemplate* TDocManager::TemplateForContents(const std::string&) {
+TDocTemplate* TDocManager::TemplateForFile(const std::string& path) {
+  if (TDocTemplate* named = MatchTemplate(path))
+    return named;
   const auto visible = VisibleTemplates();
   return visible.empty() ? nullptr : visible.front();
 }

@@ -57,22 +57,33 @@ public:
   TFileDocument* CreateDoc(TDocTemplate& docTemplate, const std::string& path);
   // New document over the given template, or the first visible one.
   TFileDocument* FileNew(TDocTemplate* docTemplate = nullptr);
-  // File dialog over the visible templates and "All files", then CreateDoc with the kind chosen;
-  // with "All files" the kind the name matches, or else TemplateForContents. nullptr when
-  // cancelled or failed.
+  // File dialog over the visible templates and "All files", then opens the file chosen as
+  // OpenFile does: the filter shown in the dialog only narrows the list, it never decides the
+  // kind. nullptr when cancelled or failed.
   TFileDocument* FileOpen();
-  // Opens a path by the template that matches it (command line, dropped file, recent file);
-  // nullptr without a word when no template matches.
+  // Opens a path whose name matches a template (command line, dropped file, recent file) as
+  // OpenFile does; nullptr without a word when no template matches.
   TFileDocument* OpenPath(const std::string& path);
+  // Opens the file at path in the kind TemplateForFile tells, so that Save writes the kind of file
+  // that was opened. A file that is open already is not read again: its document is brought to
+  // the front and answered.
+  TFileDocument* OpenFile(const std::string& path);
+  // The open document of the file at path (the same file, however it is named); nullptr if none.
+  TFileDocument* FindDocument(const std::string& path) const;
 
   // Save As choice for the document: file dialog over the visible templates, preselecting the
   // document's own kind. A name typed with the extension of a kind takes that kind, whatever
   // kind the dialog showed. Changes nothing; nullopt when cancelled.
   std::optional<TSaveChoice> SelectSave(const TFileDocument& document);
-  // Takes the choice over: switches the template if another was chosen, sets the path.
-  void ApplySaveChoice(TFileDocument& document, const TSaveChoice& choice);
-  // SelectSave, ApplySaveChoice and Commit(true); false when cancelled or not saved.
+  // Takes the choice over (the template, if another was chosen, and the path) and saves with
+  // Commit(true). A save that fails gives the document its former kind and path back, so it still
+  // names the file it came from. False when not saved.
+  bool SaveAs(TFileDocument& document, const TSaveChoice& choice);
+  // SelectSave, then SaveAs; false when cancelled or not saved.
   bool FileSaveAs(TFileDocument& document);
+  // Saves the document to its file; when it has none, or the save failed (the document has said
+  // why), lets the user choose a file, until a save succeeds. False when the user cancels.
+  bool SaveOrChoose(TFileDocument& document);
 
   // Makes another view of the document over the template's view class.
   TView* CreateView(TFileDocument& document, const TDocTemplate& docTemplate);
@@ -90,8 +101,9 @@ public:
   bool CloseDoc(TFileDocument& document);
   // Asks every document in turn; false as soon as one refuses.
   bool CanCloseAll();
-  // Closes the documents one at a time without CanClose: each, brought to the front, gets its
-  // BeforeClose question. False as soon as one refuses; that one and those after it stay open.
+  // Closes the documents one at a time: each, brought to the front, is asked (CanClose, then
+  // BeforeClose) and closes when it agrees. False as soon as one refuses; that one and those after
+  // it stay open.
   bool CloseAll();
 
 protected:
@@ -100,9 +112,10 @@ protected:
   // Brings the view to the front before the user is asked about its document; the base has no
   // screen and does nothing.
   virtual void PresentView(TView& view);
-  // The template of a file opened as "All files" whose name matches no kind; the base answers
-  // the first visible template.
-  virtual TDocTemplate* TemplateForContents(const std::string& path);
+  // The template of the file at path, by what it holds and, where that tells nothing, by its
+  // name. The base knows no contents: the template the name matches, or else the first visible
+  // one.
+  virtual TDocTemplate* TemplateForFile(const std::string& path);
   // Destroys a view made by this manager.
   virtual void DestroyView(TView& view);
   // Closes every document without questions and without BeforeClose. A derived manager whose

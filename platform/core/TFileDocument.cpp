@@ -48,13 +48,7 @@ bool TFileDocument::CanClose() {
     return false;
   if (answer == TMsgAnswer::No)
     return true;
-  if (Path.empty()) {
-    const auto choice = Manager.SelectSave(*this);
-    if (!choice)
-      return false;
-    Manager.ApplySaveChoice(*this, *choice);
-  }
-  return Commit(true);
+  return Manager.SaveOrChoose(*this);
 }
 
 bool TFileDocument::BeforeClose() { return true; }

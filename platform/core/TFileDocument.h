@@ -38,7 +38,10 @@ public:
   TDocTemplate* GetTemplate() const { return Template; }
   void SetTemplate(TDocTemplate* docTemplate) { Template = docTemplate; }
 
-  bool IsDirty() const { return Dirty; }
+  // Has the document changed since it was opened or last saved? The base answers its flag, which
+  // SetDirty sets and a successful Commit clears; a document that keeps a record of its changes
+  // answers from that too.
+  virtual bool IsDirty() const { return Dirty; }
   void SetDirty(bool dirty) { Dirty = dirty; }
 
   // Loads the document. A non-empty path becomes the document path first; with no path at all
@@ -49,14 +52,18 @@ public:
   virtual bool Open(const std::string& path);
   // Open failed and the document has said why already (a damaged file gets its own message).
   bool FailureReported() const { return ReportedFailure; }
+  // Open failed because the system would not give the file: its error number (errno), which the
+  // manager's message adds as the reason. 0 otherwise.
+  int OpenError() const { return OpenErrorNumber; }
 
   // Saves the document when it is dirty or force is set. Answers true on success or when
   // there was nothing to save. The base clears the dirty flag and answers true.
   virtual bool Commit(bool force);
 
   // May the document close? A dirty document asks "The document has been changed..." with
-  // Yes, No and Cancel: Yes saves (choosing a file first when there is no path), No closes
-  // without saving, Cancel keeps it open. A clean document answers true.
+  // Yes, No and Cancel: Yes saves (choosing a file first when there is no path, and again after a
+  // save that failed), No closes without saving, Cancel keeps it open. A clean document answers
+  // true.
   virtual bool CanClose();
 
   // Called by the document manager before it closes the document, while its last view is
@@ -71,6 +78,7 @@ public:
 
 protected:
   void SetFailureReported(bool reported) { ReportedFailure = reported; }
+  void SetOpenError(int error) { OpenErrorNumber = error; }
 
 private:
   friend class TView;
@@ -82,5 +90,6 @@ private:
   std::string Path;
   bool Dirty = false;
   bool ReportedFailure = false;
+  int OpenErrorNumber = 0;
   std::vector<TView*> Views;
 };

@@ -45,6 +45,7 @@ constexpr Entry Strings[] = {
     {10064, "There is no data in the spreadsheet."},
     {10065, "One column in the spreadsheet is empty!\nA: Delete the column or\nB: Enter some values and make the column EXCLUDED."},
     {10066, "All cells in one column are the same!\nA: Delete the column or\nB: Make at least one cell different."},
+    {10067, "The values in one column are too large or too far apart to be normalized!\nA: Delete the column or\nB: Enter smaller values."},
     {24310, "Quits the Orvex and prompts to save the documents"},
     {24321, "Reverses the last operation"},
     {24323, "Copies the selection and puts it on the Clipboard"},

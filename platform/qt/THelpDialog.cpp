@@ -62,7 +62,7 @@ bool THelpDialog::ValidateAll() {
 }
 
 void THelpDialog::accept() {
-  if (!ValidateAll())
+  if (!ValidateAll() || !ValidateTogether())
     return;
   TransferFromControls();
   QDialog::accept();

@@ -3,7 +3,8 @@
 // means none): F1 and the Help button (control 9) open the help window at that topic.
 // OK validates every line edit that has a TFilterValidator, in the order the edits were made;
 // the first invalid one shows its validator's error box through the user services, takes the
-// focus and keeps the dialog open.
+// focus and keeps the dialog open. Then the dialog checks what involves several controls
+// (ValidateTogether).
 //
 // Dialogs create their controls in code with the old control ids as object names
 // (QString::number(id)), so that tests find them by id; CreateButton does that for the push
@@ -45,6 +46,9 @@ public:
   void accept() override;
 
 protected:
+  // Checks that involve more than one control, once every edit passed its own: shows its own
+  // message through the user services and answers false to keep the dialog open. None here.
+  virtual bool ValidateTogether() { return true; }
   // Writes the controls into the dialog's record; called by accept() after validation.
   virtual void TransferFromControls() {}
 

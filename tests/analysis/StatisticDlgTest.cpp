@@ -243,7 +243,8 @@ private slots:
     const std::string nowhere = folder.filePath(QStringLiteral("no/such/folder/counts.png")).toStdString();
     services.ExpectFile(TFileChoice{nowhere, 0})
         .ExpectMessage({.Text = "The file could not be written:\n" + nowhere +
-                                "\n\nThe chart was not saved; a previous version of the file is unchanged.",
+                                "\n\nThe chart was not saved; a previous version of the file is unchanged.\n"
+                                "No such file or directory",
                         .Caption = "ERROR",
                         .Icon = TMsgIcon::Stop});
     window->SaveChartAs();

@@ -361,7 +361,8 @@ private slots:
     const std::string blocked = (folder.path() / "missing" / "surface.csv").string();
     fixture.Services.ExpectFile(TFileChoice{blocked, 0})
         .ExpectMessage({.Text = "The file could not be written:\n" + blocked +
-                                "\n\nThe data were not saved; a previous version of the file is unchanged.",
+                                "\n\nThe data were not saved; a previous version of the file is unchanged.\n"
+                                "No such file or directory",
                         .Caption = "ERROR",
                         .Icon = TMsgIcon::Stop});
     QVERIFY(!dialog.SaveCsv());

@@ -221,7 +221,7 @@ private slots:
     QCOMPARE(keys(24337), QList<QKeySequence>{QKeySequence("Ctrl+P")});
   }
 
-  void asksBeforeClosingOnlyWithDocuments() {
+  void asksBeforeClosingOnlyAboutChangedDocuments() {
     Start();
     THelpWindow::ShowContents();
     QVERIFY(THelpWindow::Current());
@@ -229,27 +229,22 @@ private slots:
     QVERIFY(Services->Messages().empty());
     QTRY_VERIFY(!THelpWindow::Current());  // and the help window goes with the program
 
-    // A document of any kind makes the program ask; No keeps it open.
+    // A document of any kind that has not changed closes without a question; a changed one asks
+    // once, and Cancel there keeps the program open.
     TDocTemplate& plain = Application->DocManager().AddTemplate(
         {"Plain", "*.plain", "plain", TDocTemplate::NoAutoView | TDocTemplate::Hidden,
          [](TDocManager& manager) { return std::make_unique<TFileDocument>(manager); }, {}});
     QVERIFY(Application->DocManager().CreateDoc(plain, {}));
-    const ScriptedUserServices::ExpectedMessage question{
-        .Text = "Do you really want to close the Orvex application?\nAll unsaved data will be lost!",
-        .Caption = "WARNING",
-        .Answer = TMsgAnswer::No,
-        .Buttons = TMsgButtons::YesNo,
-        .Icon = TMsgIcon::Stop};
-    Services->ExpectMessage(question);
-    QVERIFY(!Application->CanCloseApplication());
+    QVERIFY(Application->CanCloseApplication());
+    QVERIFY(Services->Messages().empty());
+    QVERIFY(Application->DocManager().GetDocuments().empty());
 
-    // Yes: every document then asks whether to save it; Cancel there keeps the program open.
-    auto yes = question;
-    yes.Answer = TMsgAnswer::Yes;
-    const std::string changed = TStringTable::Get(TStringTable::DocumentChanged);
-    Services->ExpectMessage(yes).ExpectMessage({.Text = changed, .Caption = "NONAME", .Answer = TMsgAnswer::Cancel});
+    TFileDocument* changed = Application->DocManager().CreateDoc(plain, {});
+    changed->SetDirty(true);
+    const std::string question = TStringTable::Get(TStringTable::DocumentChanged);
+    Services->ExpectMessage({.Text = question, .Caption = "NONAME", .Answer = TMsgAnswer::Cancel});
     QVERIFY(!Application->CanCloseApplication());
-    Services->ExpectMessage(yes).ExpectMessage({.Text = changed, .Caption = "NONAME", .Answer = TMsgAnswer::No});
+    Services->ExpectMessage({.Text = question, .Caption = "NONAME", .Answer = TMsgAnswer::No});
     QVERIFY(Application->CanCloseApplication());
     Services->VerifyDone();
   }

@@ -85,7 +85,7 @@ class DocumentsTest : public QObject {
     const QString path = Data.filePath(QStringLiteral("my models/") + name);
     if (!document || !document->WriteFile(path.toStdString(), ORVNDoc::ModelFileKind))
       return {};
-    app.DocManager().CloseAll();  // asks "The last view was closed!..."
+    app.DocManager().CloseAll();  // unchanged: asks nothing
     return path;
   }
 
@@ -96,14 +96,14 @@ class DocumentsTest : public QObject {
     return *Application;
   }
 
+  static QString ReadText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+  }
+
   TMDIFrame& Frame() { return Application->MainWindow(); }
   std::vector<TFileDocument*> Documents() { return Application->DocManager().GetDocuments(); }
   ORVNDoc* Document(size_t index) { return dynamic_cast<ORVNDoc*>(Documents().at(index)); }
-
-  void ExpectLastViewQuestion() {
-    Services->ExpectMessage(
-        {.Text = "The last view was closed!\nDo you want to save the document?", .Caption = "WARNING", .Answer = TMsgAnswer::No});
-  }
 
   bool IsActive(Kind kind) {
     TWindowView* view = Frame().ActiveView();
@@ -135,7 +135,6 @@ private slots:
 
   void opensModelFilesAndCsvThroughOpen() {
     Start();
-    ExpectLastViewQuestion();
     const QString model = WriteModelFile(QStringLiteral("xor.orv"));
     QVERIFY(!model.isEmpty());
     const QString csv = Write(QStringLiteral("xor.CSV"), XorCsv());
@@ -162,15 +161,29 @@ private slots:
     QCOMPARE(Frame().windowTitle(), QStringLiteral("Orvex - [xor.orv]"));
     QVERIFY(!Frame().ActiveChild()->windowIcon().isNull());
 
-    // "All files": a name of no kind saves as the kind the file holds, so a text file stays text.
-    const QString text = Write(QStringLiteral("export.txt"), XorCsv());
-    const QString binary = Data.filePath(QStringLiteral("my models/xor.dat"));
-    QVERIFY(QFile::copy(model, binary));
-    Services->ExpectFile(TFileChoice{text.toStdString(), 2}).ExpectFile(TFileChoice{binary.toStdString(), 2});
-    QVERIFY(Frame().RouteCommand(orvexCommands::CmFileOpen));
-    QVERIFY(Frame().RouteCommand(orvexCommands::CmFileOpen));
-    QCOMPARE(Document(2)->GetFileKind(), int(ORVNDoc::CsvKind));
-    QCOMPARE(Document(3)->GetFileKind(), int(ORVNDoc::ModelFileKind));
+    // What the file holds decides its kind, never the filter it was opened through: "All files" with
+    // a name of no kind, and a filter of the other kind (regression: a text file opened while the
+    // dialog showed model files was saved over as a model file). Save keeps that kind.
+    struct Case {
+      const char* name;
+      bool text;
+      int filter;
+      int kind;
+    };
+    const Case cases[] = {{"export.txt", true, 2, ORVNDoc::CsvKind},
+                          {"xor.dat", false, 2, ORVNDoc::ModelFileKind},
+                          {"filtered.csv", true, 0, ORVNDoc::CsvKind},
+                          {"binary.csv", false, 1, ORVNDoc::ModelFileKind}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      const QString name = QString::fromLatin1(cases[i].name);
+      const QString path = cases[i].text ? Write(name, XorCsv()) : Data.filePath(QStringLiteral("my models/") + name);
+      QVERIFY(cases[i].text || QFile::copy(model, path));
+      Services->ExpectFile(TFileChoice{path.toStdString(), cases[i].filter});
+      QVERIFY(Frame().RouteCommand(orvexCommands::CmFileOpen));
+      QCOMPARE(Document(2 + i)->GetFileKind(), cases[i].kind);
+      QVERIFY(Document(2 + i)->Commit(true));
+      QCOMPARE(ReadText(path).at(0) == QChar(0xFE), !cases[i].text);
+    }
   }
 
   void opensTheCommandLineFileOnceWhenIdle_data() {
@@ -200,7 +213,6 @@ private slots:
 
   void opensDroppedFilesByTheirKind() {
     Start();
-    ExpectLastViewQuestion();
     const QString model = WriteModelFile(QStringLiteral("dropped.orv"));
     const QString csv = Write(QStringLiteral("dropped.csv"), XorCsv());
     const QString notes = Write(QStringLiteral("notes.txt"), "0.3,0,0,4,3,1\r\n");
@@ -239,9 +251,15 @@ private slots:
                                                "&4 " + paths[2], "&5 " + paths[1], "-"}));
     QCOMPARE(items.last(), QStringLiteral("E&xit\tAlt+F4"));
 
-    // Choosing an entry opens that file.
+    // Choosing an entry of a file that is open brings its window forward; another entry opens its
+    // file.
     file->actions()[first + 4]->trigger();
-    QCOMPARE(Documents().size(), size_t(7));
+    QCOMPARE(Documents().size(), size_t(6));
+    QCOMPARE(QString::fromStdString(Frame().ActiveView()->GetDocument().GetDocPath()), paths[1]);
+    Application->DocManager().CloseDoc(*Documents().at(1));
+    emit file->aboutToShow();
+    file->actions()[first + 4]->trigger();
+    QCOMPARE(Documents().size(), size_t(6));
     QCOMPARE(QString::fromStdString(Documents().back()->GetDocPath()), paths[1]);
   }
 
@@ -280,33 +298,92 @@ private slots:
     QCOMPARE(Frame().ActiveChild()->windowTitle(), QStringLiteral("Model Vectors View [xor.csv]"));
   }
 
-  void closingTheProgramAsksEachDocumentBothQuestions() {
+  // Regression: Exit asked whether to close at all and then twice about every document, changed or
+  // not (seven documents: fifteen questions).
+  void closingTheProgramAsksOnlyAboutChangedDocumentsOnce() {
     Start();
-    QVERIFY(Application->DocManager().OpenPath(Write(QStringLiteral("xor.csv"), XorCsv()).toStdString()));
-    Services->ExpectMessage({.Text = "Do you really want to close the Orvex application?\nAll unsaved data will be lost!",
-                             .Caption = "WARNING",
-                             .Answer = TMsgAnswer::Yes})
-        .ExpectMessage({.Text = TStringTable::Get(TStringTable::DocumentChanged), .Caption = "xor.csv", .Answer = TMsgAnswer::No});
-    ExpectLastViewQuestion();
+    QStringList paths;
+    for (int i = 1; i <= 7; ++i) {
+      paths.append(Write(QStringLiteral("m%1.csv").arg(i), XorCsv()));
+      QVERIFY(Application->DocManager().OpenPath(paths.back().toStdString()));
+    }
+    ORVNDoc* saved = Document(1);
+    ORVNDoc* dropped = Document(4);
+    saved->InsertModelVectors(nullptr, 1, -1);
+    dropped->InsertModelVectors(nullptr, 1, -1);
+    const ScriptedUserServices::ExpectedMessage question{.Text = "The last view was closed!\nDo you want to save the document?",
+                                                         .Caption = "WARNING",
+                                                         .Answer = TMsgAnswer::Cancel,
+                                                         .Buttons = TMsgButtons::YesNoCancel,
+                                                         .Default = TMsgAnswer::Yes};
+    // Cancel keeps the program, and that document and those after it, open.
+    Services->ExpectMessage(question);
+    QVERIFY(!Application->CanCloseApplication());
+    QCOMPARE(Documents().size(), size_t(6));
+    QCOMPARE(Documents().front(), static_cast<TFileDocument*>(saved));
+    QCOMPARE(Frame().ActiveView()->GetDocument().GetDocPath(), saved->GetDocPath());  // in front when asked
+    Services->VerifyDone();
+
+    auto yes = question;
+    yes.Answer = TMsgAnswer::Yes;
+    auto no = question;
+    no.Answer = TMsgAnswer::No;
+    Services->ExpectMessage(yes).ExpectMessage(no);
     QVERIFY(Application->CanCloseApplication());
     QVERIFY(Documents().empty());
     Services->VerifyDone();
+    QVERIFY(ReadText(paths[1]).startsWith("0.3,0,0,5,3,"));
+    QCOMPARE(ReadText(paths[4]), QString::fromLatin1(XorCsv()));
 
     // Cancelling the choice of a file for a save on the way out keeps the program and the data.
     AnswerModal([](QWidget* modal) { Press(*modal, 1); });
     QVERIFY(Frame().RouteCommand(orvexCommands::CmFileNew));
-    Services->ExpectMessage({.Text = "Do you really want to close the Orvex application?\nAll unsaved data will be lost!",
-                             .Caption = "WARNING",
-                             .Answer = TMsgAnswer::Yes})
-        .ExpectMessage({.Text = TStringTable::Get(TStringTable::DocumentChanged), .Caption = "NONAME", .Answer = TMsgAnswer::No})
-        .ExpectMessage({.Text = "The last view was closed!\nDo you want to save the document?",
-                        .Caption = "WARNING",
-                        .Answer = TMsgAnswer::Yes})
-        .ExpectFile(std::nullopt, TFileDialogMode::Save);
+    Document(0)->InsertVariables(nullptr, 3, -1);
+    Services->ExpectMessage(yes).ExpectFile(std::nullopt, TFileDialogMode::Save);
     QVERIFY(!Application->CanCloseApplication());
     QCOMPARE(Documents().size(), size_t(1));
     QCOMPARE(Documents().front()->GetViews().size(), size_t(1));
     Services->VerifyDone();
+  }
+
+  // Close All closes every window; each changed document asks once, when its last window goes.
+  void closeAllAsksOnceAboutEachChangedDocument() {
+    Start();
+    for (const char* name : {"a.csv", "b.csv", "c.csv"})
+      QVERIFY(Application->DocManager().OpenPath(Write(QString::fromLatin1(name), XorCsv()).toStdString()));
+    ORVNDoc& changed = *Document(1);
+    QCOMPARE(changed.Normalize(nullptr), 0);
+    Application->ShowChartView(Frame().ActiveView(), changed);  // a second window on it
+    QCOMPARE(Frame().ClientArea()->subWindowList().size(), 4);
+    Services->ExpectMessage({.Text = "The last view was closed!\nDo you want to save the document?",
+                             .Caption = "WARNING",
+                             .Answer = TMsgAnswer::No,
+                             .Buttons = TMsgButtons::YesNoCancel});
+    QVERIFY(Frame().RouteCommand(TMDIFrame::CmCloseAll));
+    QTRY_VERIFY(Documents().empty());
+    Services->VerifyDone();
+  }
+
+  // Regression: a file whose predictions did not read opened without a word, and Save wrote it again
+  // without them. Now it opens as an untitled copy, and Save asks for a name.
+  void damagedPredictionsOpenAsAnUntitledCopy() {
+    Start({}, orvexViewClasses::Program());
+    const QByteArray damaged = XorCsv() + "2,3\r\n1,1,\r\n1,x,\r\n";
+    const QString path = Write(QStringLiteral("damaged.csv"), damaged);
+    Services->ExpectMessage({.Text = "The predictions in damaged.csv are damaged at line 10.\n"
+                                     "The prediction vectors read whole before that place are kept (1).\n"
+                                     "The document opens as the untitled copy \"damaged.csv (recovered)\": Save asks "
+                                     "for a name, and the file stays as it is.",
+                             .Caption = "WARNING",
+                             .Icon = TMsgIcon::Warning});
+    Application->OpenFile(path);
+    QCOMPARE(Documents().size(), size_t(1));
+    QCOMPARE(Document(0)->GetPredictBase().rowCount(), 1);
+    QCOMPARE(Frame().ActiveChild()->windowTitle(), QStringLiteral("Model Vectors View [damaged.csv (recovered)]"));
+    Services->ExpectFile(std::nullopt, TFileDialogMode::Save);
+    QVERIFY(Frame().RouteCommand(orvexCommands::CmFileSave));
+    Services->VerifyDone();
+    QCOMPARE(ReadText(path), QString::fromLatin1(damaged));
   }
 
   void enablesTheViewCommandsByTheModelState() {

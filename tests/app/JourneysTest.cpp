@@ -334,10 +334,8 @@ private slots:
     Command(orvexCommands::CmFileSaveAs);
     Services->VerifyDone();
     const QStringList saved = Contents(document);
-    Services->ExpectMessage({.Text = "The last view was closed!\nDo you want to save the document?",
-                             .Caption = "WARNING",
-                             .Answer = TMsgAnswer::No});
-    Command(orvexCommands::CmCloseAll);
+    QVERIFY(!document.IsDirty());
+    Command(orvexCommands::CmCloseAll);  // just saved: nothing to ask
     QTRY_VERIFY(Documents().empty());
     Services->VerifyDone();
 

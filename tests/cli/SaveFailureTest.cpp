@@ -183,7 +183,8 @@ TEST_F(SaveFailureTest, EveryStepThatFailsKeepsTheOldFileAndIsReported)
             SCOPED_TRACE(step + " (" + std::strerror(failure.Error) + ")");
             std::ofstream(target, std::ios::binary | std::ios::trunc) << old;
             if (path.Reported)
-                Services.ExpectMessage({.Text = TCNumber::Format(DocumentTexts::WriteFailed, target.c_str()),
+                Services.ExpectMessage({.Text = TCNumber::Format(DocumentTexts::WriteFailed, target.c_str()) + "\n" +
+                                                std::strerror(failure.Error),
                                         .Caption = "ERROR",
                                         .Icon = TMsgIcon::Stop});
             ops.Fail(failure);

@@ -72,6 +72,11 @@ TEST_F(CommandsTest, NormalizeRefusesOrReportsEachFailure)
         {"a variable whose values are all equal", {{1, 2, 3}, {2, 2, 4}, {3, 2, 5}},
          "All cells in one column are the same!\nA: Delete the column or\nB: Make at least one cell different.",
          Model::ZeroScale},
+        // Regression: an infinite scale was taken, and the model saved, as if nothing had happened.
+        {"values the statistical method cannot scale", {{-3e38f, 2, 3}, {3e38f, 3, 4}, {3e38f, 4, 5}},
+         "The values in one column are too large or too far apart to be normalized!\nA: Delete the column or\nB: "
+         "Enter smaller values.",
+         Model::NotFinite},
     };
     for (const Case& c : cases) {
         ORVNDoc& document = NewDocument();
@@ -446,29 +451,36 @@ TEST_F(CommandsTest, NewVariablesAreNamedByTheirNumberAndExcluded)
     EXPECT_EQ(Values(document.GetModel().vector(0)), (std::vector<float>{M, M, 0, 0, 0, M, M}));
 }
 
-TEST_F(CommandsTest, PredictionKeepsTheTypedInputsBitForBit)
+// Regression: the outputs of rows without input values drifted at every F5 (0.3 became
+// 0.29999995): every value the prediction does not compute comes back bit for bit.
+TEST_F(CommandsTest, PredictionGivesBackEveryValueItDidNotComputeBitForBit)
 {
     ORVNDoc& document = NewDocument();
     FillGrid(document);
     std::mt19937 random(11);
     std::uniform_real_distribution<double> spread(0, 2);
     NNPredictBase& set = document.GetPredictBase();
-    for (int r = 0; r < 200; ++r) {
-        const auto typed = [&] { return static_cast<float>(std::stod(TCNumber::General(spread(random), 6))); };
-        AddPredictions(set, {{typed(), r % 9 == 4 ? M : typed(), M}});
+    const auto typed = [&] { return static_cast<float>(std::stod(TCNumber::General(spread(random), 6))); };
+    AddPredictions(set, {{M, M, 0.3f}});
+    for (int r = 1; r < 200; ++r) {
+        if (r % 7 == 3)
+            AddPredictions(set, {{M, M, typed() * 3}});  // no input value: not predicted
+        else
+            AddPredictions(set, {{typed(), r % 9 == 4 ? M : typed(), M}});
     }
-    std::vector<std::vector<float>> inputs;
+    std::vector<std::vector<float>> before;
     for (const PredictVector* row : set.vectors())
-        inputs.push_back({(*row)[0], (*row)[1]});
+        before.push_back(Values(*row));
     ASSERT_EQ(document.Normalize(nullptr), 0);
 
-    // The formula there and back does not give every input back: the test would show nothing otherwise.
+    // The formula there and back does not give every value back: the test would show nothing otherwise.
     int changed = 0;
     for (const PredictVector* row : set.vectors()) {
         PredictVector roundTrip = *row;
         document.GetModel().normalizePredictVector(roundTrip);
         document.GetModel().denormalizePredictVector(roundTrip);
-        changed += std::bit_cast<std::uint32_t>(roundTrip[0]) != std::bit_cast<std::uint32_t>((*row)[0]);
+        for (int c = 0; c < 3; ++c)
+            changed += std::bit_cast<std::uint32_t>(roundTrip[c]) != std::bit_cast<std::uint32_t>((*row)[c]);
     }
     ASSERT_GT(changed, 0);
 
@@ -476,11 +488,116 @@ TEST_F(CommandsTest, PredictionKeepsTheTypedInputsBitForBit)
         ASSERT_EQ(document.Predict(nullptr), 0);
         for (int r = 0; r < set.rowCount(); ++r) {
             const PredictVector& row = set.row(r);
-            for (int c = 0; c < 2; ++c)
-                ASSERT_EQ(std::bit_cast<std::uint32_t>(row[c]), std::bit_cast<std::uint32_t>(inputs[std::size_t(r)][std::size_t(c)]))
-                    << "run " << run << ", row " << r << ", input " << c;
-            EXPECT_NE(row[2], M);
+            const std::vector<float>& typedRow = before[std::size_t(r)];
+            const bool predicted = typedRow[0] != M || typedRow[1] != M;
+            for (int c = 0; c < (predicted ? 2 : 3); ++c) {
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(row[c]), std::bit_cast<std::uint32_t>(typedRow[std::size_t(c)]))
+                    << "run " << run << ", row " << r << ", column " << c;
+            }
+            if (predicted) {
+                EXPECT_NE(row[2], M);
+            }
         }
+    }
+    EXPECT_EQ(set.row(0)[2], 0.3f);
+}
+
+// Regression: answering No to the recomputation after a penalty change kept the old penalty's error
+// distribution and local errors, showed them, and saved them with the new penalty; editing model
+// values while unlocked kept the errors of the values before. Each kind of change drops what it
+// makes stale, and only that.
+TEST_F(CommandsTest, EachKindOfChangeDropsWhatItMakesStale)
+{
+    using Change = std::function<void(ORVNDoc&)>;
+    const auto unlocked = [this](Change change) {
+        return [this, change](ORVNDoc& d) {
+            Services.ExpectMessage(Question(ResultsWillBeLost, "WARNING", TMsgAnswer::Yes));
+            ASSERT_TRUE(d.Denormalize(nullptr));
+            change(d);
+        };
+    };
+    const auto modelCell = [](int row, int column, float value) {
+        return [=](ORVNDoc& d) {
+            d.EditCells(DocumentEdit::ModelVectors, row, column, 1, 1, [&] { d.GetModel().vector(row)[column] = value; });
+        };
+    };
+    const auto penaltySettings = [this](int method, double coefficient, TMsgAnswer recompute) {
+        return [=, this](ORVNDoc& d) {
+            Services.ExpectMessage(Question(ResultsWillBeLost, "WARNING", TMsgAnswer::Yes))
+                .ExpectMessage(Question(Recalculate, "QUESTION", recompute));
+            ASSERT_TRUE(d.SetPenaltySettings(nullptr, method, coefficient));
+        };
+    };
+    struct Case {
+        const char* name;
+        Change change;
+        bool estimation;   // the error distribution and the local errors stay
+        bool outputs;      // the predicted outputs stay (or are computed again)
+        const char* told;  // the last notification, if the views must hear of it
+    };
+    const Case cases[] = {
+        {"denormalized", unlocked([](ORVNDoc&) {}), true, true, "102:0,0"},
+        {"a model value typed while unlocked", unlocked(modelCell(1, 0, 0.25f)), false, true, "102:0,0"},
+        {"a model value cleared while unlocked", unlocked(modelCell(4, 2, M)), false, true, "102:0,0"},
+        {"a model value typed and taken back", unlocked([&](ORVNDoc& d) {
+             modelCell(1, 0, 0.25f)(d);
+             d.Undo();
+         }),
+         false, true, "102:0,0"},
+        {"a comment typed while unlocked", unlocked([](ORVNDoc& d) {
+             d.EditCells(DocumentEdit::ModelVectors, 0, 3, 1, 1, [&] { d.GetModel().vector(0).setComment("note"); });
+         }),
+         true, true, "102:0,0"},
+        {"a model vector inserted while unlocked", unlocked([](ORVNDoc& d) { d.InsertModelVectors(nullptr, 1, -1); }),
+         false, true, "106:-2,1"},
+        {"a prediction value typed", [](ORVNDoc& d) {
+             d.EditCells(DocumentEdit::PredictVectors, 0, 0, 1, 1, [&] { d.GetPredictBase().row(0)[0] = 1.75f; });
+         },
+         true, true, nullptr},
+        {"a variable renamed", [](ORVNDoc& d) {
+             Parameter renamed = d.GetModel().variable(0);
+             renamed.name = "A";
+             d.SetVariableDescription(nullptr, 1, renamed);
+         },
+         true, true, "102:0,0"},
+        {"the penalty settings, not computed again", penaltySettings(EcaModel::Dynamic, 0.8, TMsgAnswer::No), false,
+         true, "102:0,0"},
+        {"the penalty settings, computed again", penaltySettings(EcaModel::Dynamic, 0.8, TMsgAnswer::Yes), true, true,
+         "102:0,0"},
+        {"the penalty settings as they were", penaltySettings(EcaModel::Static, 0.5, TMsgAnswer::No), true, true,
+         "102:0,0"},
+        {"the sign mode", [](ORVNDoc& d) { d.SetLocalErrorSettings(nullptr, true, EcaModel::Unsigned); }, true, true,
+         "102:0,0"},
+        {"a status on the locked model", [this](ORVNDoc& d) {
+             Services.ExpectMessage(Question(ResultsWillBeLost, "WARNING", TMsgAnswer::Yes))
+                 .ExpectMessage(Question(Recalculate, "QUESTION", TMsgAnswer::No));
+             ASSERT_TRUE(d.ChangeVariableStatus(nullptr, 2, Ex, false));
+         },
+         false, false, "102:0,0"},
+    };
+    for (const Case& c : cases) {
+        ORVNDoc& document = NewDocument();
+        FillEstimated(document);
+        ViewOf(document).Received.clear();
+        c.change(document);
+        const EcaModel& model = document.GetModel();
+        const NNPredictBase& set = document.GetPredictBase();
+        EXPECT_EQ(document.IsErrorEstimationOn(), c.estimation) << c.name;
+        EXPECT_EQ(model.localErrorsAvailable(), c.estimation) << c.name;
+        for (const PredictVector* row : set.vectors())
+            EXPECT_EQ(row->hasErrorRows(), c.estimation) << c.name;
+        EXPECT_EQ(set.row(1)[2] != M, c.outputs) << c.name;
+        if (c.told)
+            EXPECT_EQ(ViewOf(document).Received.empty() ? "" : ViewOf(document).Received.back(), c.told) << c.name;
+        else
+            EXPECT_TRUE(ViewOf(document).Received.empty()) << c.name;
+        // What is gone is not saved either.
+        document.SetDocPath(PathOf("stale.orv"));
+        ASSERT_TRUE(document.Commit(true)) << c.name;
+        ORVNDoc& reopened = NewDocument();
+        ASSERT_TRUE(reopened.Open(PathOf("stale.orv"))) << c.name;
+        EXPECT_EQ(reopened.GetModel().localErrorsAvailable(), c.estimation) << c.name;
+        EXPECT_EQ(reopened.GetPredictBase().row(1).hasErrorRows(), c.estimation) << c.name;
     }
 }
 

@@ -9,7 +9,10 @@
 #include <bit>
 #include <cfloat>
 #include <cstdint>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <limits>
 #include <initializer_list>
 #include <random>
 #include <string>
@@ -91,110 +94,192 @@ TEST(CsvWriterTest, RealsHaveSixSignificantDigits)
 struct ReaderCase {
     const char* name;
     std::string text;
-    bool reads;
-    std::function<void(const EcaModel&)> check = [](const EcaModel&) {};
+    std::function<void(const EcaModel&)> check;
 };
 
 TEST(CsvReaderTest, ReaderCases)
 {
     const std::string header = "0.15,0,0,2,3,0\r\nX,Y,Z\r\nI ,I ,O \r\n";
     const ReaderCase cases[] = {
-        {"a missing last value with a comment", header + "1,2,,note\r\n4,5,6\r\n", true,
+        {"a missing last value with a comment", header + "1,2,,note\r\n4,5,6\r\n",
          [](const EcaModel& m) {
              EXPECT_EQ(Values(m.vector(0)), (std::vector<float>{1, 2, M}));
              EXPECT_EQ(m.vector(0).comment(), "note");
          }},
-        {"a comment holding commas, longer than 39 characters", header + "1,2,3,a comment, with commas, and more than 39 characters\r\n4,5,6\r\n", true,
+        {"a comment holding commas, longer than 39 characters", header + "1,2,3,a comment, with commas, and more than 39 characters\r\n4,5,6\r\n",
          [](const EcaModel& m) {
              EXPECT_EQ(m.vector(0).comment(), "a comment, with commas, and more than 39 characters");
          }},
-        {"status letters in lower case", "0.15,0,0,2,2,0\r\nX,Y\r\ni ,od\r\n1,2\r\n3,4\r\n", true,
+        {"status letters in lower case", "0.15,0,0,2,2,0\r\nX,Y\r\ni ,od\r\n1,2\r\n3,4\r\n",
          [](const EcaModel& m) {
              EXPECT_EQ(m.variable(0).status, Ex);
              EXPECT_EQ(m.variable(1).status, Ex);
              EXPECT_FALSE(m.variable(1).isDiscrete());
          }},
-        {"trailing commas on line 1", "0.15,0,0,2,3,0,,,\r\nX,Y,Z\r\nI ,I ,O \r\n1,2,3\r\n4,5,6\r\n", true,
+        {"trailing commas on line 1", "0.15,0,0,2,3,0,,,\r\nX,Y,Z\r\nI ,I ,O \r\n1,2,3\r\n4,5,6\r\n",
          [](const EcaModel& m) { EXPECT_EQ(m.vectorCount(), 2); }},
-        {"LF line ends and settings as read", "0.5,1,1,2,2,1\nX,Y\nI ,O \n1,2\n3,4\n", true,
+        {"LF line ends and settings as read", "0.5,1,1,2,2,1\nX,Y\nI ,O \n1,2\n3,4\n",
          [](const EcaModel& m) {
              EXPECT_EQ(m.penaltyCoefficient(), 0.5);
              EXPECT_EQ(m.localErrorSignMode(), 1);
              EXPECT_EQ(m.localErrorSwitch(), 1);  // restored, though no error data come with it
              EXPECT_EQ(m.normalizationMethod(), Model::Statistical);  // not taken from the file
          }},
-        {"a variable without values keeps the widest empty range", header + "1,2,\r\n4,5,\r\n", true,
+        {"a variable without values keeps the widest empty range", header + "1,2,\r\n4,5,\r\n",
          [](const EcaModel& m) {
              EXPECT_EQ(m.variable(2).rangeMinimum, FLT_MAX);
              EXPECT_EQ(m.variable(2).rangeMaximum, -FLT_MAX);
          }},
-        {"a row without values takes no part in the ranges", header + "1,2,3\r\n,,\r\n", true,
+        {"a row without values takes no part in the ranges", header + "1,2,3\r\n,,\r\n",
          [](const EcaModel& m) { EXPECT_EQ(m.variable(0).rangeMaximum, 1); }},
-        {"a variable without a name, as the writer writes it", "0.15,0,0,2,2,0\r\n,Y\r\nI ,O \r\n1,2\r\n3,4\r\n", true,
+        {"a variable without a name, as the writer writes it", "0.15,0,0,2,2,0\r\n,Y\r\nI ,O \r\n1,2\r\n3,4\r\n",
          [](const EcaModel& m) { EXPECT_FALSE(m.variable(0).hasName()); }},
-        {"numbers with exponents and signs", header + "1e3,-2.5E-1,+.5\r\n4.,5,6\r\n", true,
+        {"numbers with exponents and signs", header + "1e3,-2.5E-1,+.5\r\n4.,5,6\r\n",
          [](const EcaModel& m) { EXPECT_EQ(Values(m.vector(0)), (std::vector<float>{1000, -0.25f, 0.5f})); }},
-        {"characters after a number", header + "1.5x,2,3\r\n4,5,6\r\n", false},
-        // Regression: a value beyond the float range loaded as infinity.
-        {"a value beyond the float range", header + "1,2,3\r\n4,-5e38,6\r\n", false},
-        {"a last value beyond the float range", header + "1,2,3\r\n4,5,1e39,comment\r\n", false},
-        {"a blank after a number in a middle field", header + "1 ,2,3\r\n4,5,6\r\n", false},
-        {"a field of blanks", header + "1, ,3\r\n4,5,6\r\n", false},
-        {"not a number", header + "1,two,3\r\n4,5,6\r\n", false},
-        // Regression (found by fuzzing): numbers beyond the float range were read as infinity, saved
-        // as "inf", and the saved file no longer opened.
-        {"a value beyond the float range", header + "1,3.5e38,3\r\n4,5,-1e39,note\r\n", false},
-        {"a penalty coefficient beyond the double range", "1e999,0,0,2,3,0\r\nX,Y,Z\r\nI ,I ,O \r\n1,2,3\r\n4,5,6\r\n", false},
-        {"too few fields", header + "1,2\r\n4,5,6\r\n", false},
-        {"fewer data lines than announced", header + "1,2,3\r\n", false},
-        {"a missing comma on line 1", "0.15,0,0 2,3,0\r\nX,Y,Z\r\nI ,I ,O \r\n1,2,3\r\n4,5,6\r\n", false},
-        {"no model vectors", "0.15,0,0,0,3,0\r\nX,Y,Z\r\nI ,I ,O \r\n", false},
-        {"no variables", "0.15,0,0,2,0,0\r\n\r\n\r\n\r\n\r\n", false},
-        {"a negative count", "0.15,0,0,-2,3,0\r\nX,Y,Z\r\nI ,I ,O \r\n", false},
-        {"a huge count", "0.15,0,0,2000000000,3,0\r\nX,Y,Z\r\nI ,I ,O \r\n1,2,3\r\n", false},
-        {"a huge number of variables", "0.15,0,0,1,2000000000,0\r\nX,Y,Z\r\nI ,I ,O \r\n1,2,3\r\n", false},
-        {"an empty status cell", "0.15,0,0,2,3,0\r\nX,Y,Z\r\nI ,,O \r\n1,2,3\r\n4,5,6\r\n", false},
-        {"no normalization method", "0.15,0,0,2,3\r\nX,Y,Z\r\nI ,I ,O \r\n1,2,3\r\n4,5,6\r\n", false},
-        {"an empty file", "", false},
-        {"binary noise", std::string("\x01\x02,\xff\x00,\n\n\n", 9), false},
+        // Regression: numbers were read as a double first and then rounded again to a float. The
+        // first lies just above the midpoint of 1 and the next float, which a double rounds to.
+        {"numbers rounded once to the nearest float",
+         header + "1.00000005960464477539062500001,1e-50,-1e-50\r\n7.1e-46,3.4028235e38,16777217\r\n",
+         [](const EcaModel& m) {
+             EXPECT_EQ(m.vector(0)[0], std::nextafter(1.0f, 2.0f));
+             EXPECT_EQ(std::bit_cast<std::uint32_t>(m.vector(0)[1]), 0u);  // too small: 0 of its sign
+             EXPECT_EQ(std::bit_cast<std::uint32_t>(m.vector(0)[2]), 0x80000000u);
+             EXPECT_EQ(m.vector(1)[0], std::numeric_limits<float>::denorm_min());
+             EXPECT_EQ(m.vector(1)[1], FLT_MAX);
+             EXPECT_EQ(m.vector(1)[2], 16777216.0f);  // a tie, to the even float
+         }},
+        // Names and comments as the writer quotes them, and as earlier versions left them.
+        {"quoted names and comments",
+         "0.15,0,0,2,3,0\r\n\"A,BB\",\"say \"\"hi\"\"\",\"two\nlines\"\r\nI ,I ,O \r\n"
+         "1,2,3,\"a, b\"\r\n4,5,,\",x\"\r\n",
+         [](const EcaModel& m) {
+             EXPECT_EQ(m.variable(0).name, "A,BB");
+             EXPECT_EQ(m.variable(1).name, "say \"hi\"");
+             EXPECT_EQ(m.variable(2).name, "two\nlines");
+             EXPECT_EQ(m.vector(0).comment(), "a, b");
+             EXPECT_EQ(Values(m.vector(1)), (std::vector<float>{4, 5, M}));
+             EXPECT_EQ(m.vector(1).comment(), ",x");
+         }},
+        {"quotes that do not make a quoted field",
+         "0.15,0,0,2,3,0\r\nin\"es,\"half\" open,\"last\r\nI ,I ,O \r\n1,2,3,\"quoted\" and not\r\n4,5,6,\"open\r\n",
+         [](const EcaModel& m) {
+             EXPECT_EQ(m.variable(0).name, "in\"es");
+             EXPECT_EQ(m.variable(1).name, "\"half\" open");
+             EXPECT_EQ(m.variable(2).name, "\"last");
+             EXPECT_EQ(m.vector(0).comment(), "\"quoted\" and not");
+             EXPECT_EQ(m.vector(1).comment(), "\"open");
+         }},
+        {"more names than variables: the last takes the rest", "0.15,0,0,2,2,0\r\nX,Y,Z\r\nI ,O \r\n1,2\r\n3,4\r\n",
+         [](const EcaModel& m) { EXPECT_EQ(m.variable(1).name, "Y,Z"); }},
     };
     for (const ReaderCase& c : cases) {
         EcaModel model;
         CsvReader reader(c.text);
-        const bool reads = reader.readModel(model);
-        EXPECT_EQ(reads, c.reads) << c.name;
-        if (!reads) {
-            EXPECT_EQ(model.variableCount(), 0) << c.name;
-            EXPECT_EQ(model.loadError(), 1) << c.name;
-            EXPECT_EQ(model.localErrorSwitch(), 0) << c.name;
-            continue;
-        }
-        if (c.reads)
-            c.check(model);
+        ASSERT_TRUE(reader.readModel(model)) << c.name << ": " << reader.failure();
+        EXPECT_EQ(reader.failure(), "") << c.name;
+        c.check(model);
+    }
+}
+
+// A damaged text is refused and says where and what: the line of the text and the field of the line
+// (regression: the document said only that the file was damaged).
+TEST(CsvReaderTest, DamagedTextSaysWhereAndWhat)
+{
+    const std::string header = "0.15,0,0,2,3,0\r\nX,Y,Z\r\nI ,I ,O \r\n";
+    const std::string model = "0.15,0,0,2,3,0\r\nX,Y,Z\r\n";
+    const std::pair<std::string, const char*> cases[] = {
+        {header + "1.5x,2,3\r\n4,5,6\r\n", "Line 4, column 1: \"1.5x\" is not a number."},
+        // Regression: a value beyond the float range loaded as infinity.
+        {header + "1,2,3\r\n4,-5e38,6\r\n",
+         "Line 5, column 2: \"-5e38\" lies beyond the range of a value (about -3.4e38 to 3.4e38)."},
+        {header + "1,2,3\r\n4,5,1e39,comment\r\n",
+         "Line 5, column 3: \"1e39\" lies beyond the range of a value (about -3.4e38 to 3.4e38)."},
+        {header + "1 ,2,3\r\n4,5,6\r\n", "Line 4, column 1: \"1 \" is not a number."},
+        {header + "1, ,3\r\n4,5,6\r\n", "Line 4, column 2: \" \" is not a number."},
+        {header + "1,two,3\r\n4,5,6\r\n", "Line 4, column 2: \"two\" is not a number."},
+        {header + "1,\"2\",3\r\n4,5,6\r\n", "Line 4, column 2: \"\"2\"\" is not a number."},
+        {header + "1,2\r\n4,5,6\r\n", "Line 4: the line has 2 fields, 3 expected (one per variable)."},
+        {header + "1,2,3\r\n", "The file ends after line 4, but line 1 announces 2 model vectors."},
+        {"1e999,0,0,2,3,0\r\nX,Y,Z\r\nI ,I ,O \r\n1,2,3\r\n4,5,6\r\n",
+         "Line 1, column 1: the penalty coefficient must be a number above 0, not \"1e999\"."},
+        // Regression: these loaded, and every prediction came out NaN.
+        {"-0.15,0,0,2,3,0\r\nX,Y,Z\r\nI ,I ,O \r\n1,2,3\r\n4,5,6\r\n",
+         "Line 1, column 1: the penalty coefficient must be a number above 0, not \"-0.15\"."},
+        {"0,0,0,2,3,0\r\nX,Y,Z\r\nI ,I ,O \r\n1,2,3\r\n4,5,6\r\n",
+         "Line 1, column 1: the penalty coefficient must be a number above 0, not \"0\"."},
+        {",0,0,2,3,0\r\nX,Y,Z\r\nI ,I ,O \r\n1,2,3\r\n4,5,6\r\n",
+         "Line 1, column 1: the penalty coefficient must be a number above 0, not \"\"."},
+        {"1e39,0,0,2,3,0\r\nX,Y,Z\r\nI ,I ,O \r\n1,2,3\r\n4,5,6\r\n",
+         "Line 1, column 1: the penalty coefficient must be a number above 0, not \"1e39\"."},
+        {"0.15,0,0 2,3,0\r\nX,Y,Z\r\nI ,I ,O \r\n1,2,3\r\n4,5,6\r\n",
+         "Line 1: it must hold the penalty coefficient, the local error sign mode and switch, the numbers of model "
+         "vectors and of variables and the normalization method, separated by commas."},
+        {"0.15,0,0,0,3,0\r\nX,Y,Z\r\nI ,I ,O \r\n",
+         "Line 1, column 4: the number of model vectors must be a whole number above 0, not \"0\"."},
+        {"0.15,0,0,2,0,0\r\n\r\n\r\n\r\n\r\n",
+         "Line 1, column 5: the number of variables must be a whole number above 0, not \"0\"."},
+        {"0.15,0,0,-2,3,0\r\nX,Y,Z\r\nI ,I ,O \r\n",
+         "Line 1, column 4: the number of model vectors must be a whole number above 0, not \"-2\"."},
+        {"0.15,x,0,2,3,0\r\nX,Y,Z\r\nI ,I ,O \r\n",
+         "Line 1, column 2: the local error sign mode must be a whole number, not \"x\"."},
+        {"0.15,0,0,2,3,0,7\r\nX,Y,Z\r\nI ,I ,O \r\n1,2,3\r\n4,5,6\r\n",
+         "Line 1, column 7: nothing may follow the normalization method, but \"7\" does."},
+        {"0.15,0,0,2000000000,3,0\r\nX,Y,Z\r\nI ,I ,O \r\n1,2,3\r\n",
+         "The file ends after line 4, but line 1 announces 2000000000 model vectors."},
+        {"0.15,0,0,1,2000000000,0\r\nX,Y,Z\r\nI ,I ,O \r\n1,2,3\r\n",
+         "Line 2: there are 3 names, one per variable (2000000000) expected."},
+        {"0.15,0,0,1,20000000000,0\r\nX,Y,Z\r\nI ,I ,O \r\n1,2,3\r\n",
+         "Line 1, column 5: the number of variables must be a whole number above 0, not \"20000000000\"."},
+        {"0.15,0,0,2,3,0\r\nX,Y,Z\r\nI ,,O \r\n1,2,3\r\n4,5,6\r\n", "Line 3, column 2: the status cell is empty."},
+        {"0.15,0,0,2,3\r\nX,Y,Z\r\nI ,I ,O \r\n1,2,3\r\n4,5,6\r\n",
+         "Line 1: it must hold the penalty coefficient, the local error sign mode and switch, the numbers of model "
+         "vectors and of variables and the normalization method, separated by commas."},
+        {model + "I ,I ,O \r\n1,2,3\r\n", "The file ends after line 4, but line 1 announces 2 model vectors."},
+        {"0.15,0,0,2,3,0\r\n", "The file ends after line 1, but line 1 announces 3 variables."},
+        // A quoted name holding line breaks takes more than one line of the text.
+        {"0.15,0,0,2,3,0\r\n\"X\r\nX\",Y,Z\r\nI ,I ,O \r\n1,2,3\r\n4,5,x\r\n", "Line 6, column 3: \"x\" is not a number."},
+        {header + "1,2," + std::string(100, '9') + "x\r\n4,5,6\r\n",
+         "Line 4, column 3: \"9999999999999999999999999999999999999999...\" is not a number."},
+        {"", "The file is empty."},
+        {std::string("\x01\x02,\xff\x00,\n\n\n", 9),
+         "Line 1: it must hold the penalty coefficient, the local error sign mode and switch, the numbers of model "
+         "vectors and of variables and the normalization method, separated by commas."},
+    };
+    for (const auto& [text, failure] : cases) {
+        EcaModel model;
+        CsvReader reader(text);
+        EXPECT_FALSE(reader.readModel(model)) << failure;
+        EXPECT_EQ(reader.failure(), failure);
+        EXPECT_EQ(model.variableCount(), 0) << failure;
+        EXPECT_EQ(model.loadError(), 1) << failure;
+        EXPECT_EQ(model.localErrorSwitch(), 0) << failure;
     }
 }
 
 TEST(CsvReaderTest, PredictionPartMustFitTheModel)
 {
     const std::string model = "0.15,0,0,2,2,0\r\nX,Y\r\nI ,O \r\n1,2\r\n3,4\r\n";
-    const std::pair<std::string, bool> cases[] = {
-        {"2,2,,\r\n1,\r\n,\r\n", true},
-        {"\r\n\r\n  1,2\r\n5,6\r\n", true},
-        {"0,2\r\n", false},
-        {"1,3\r\n1,2,3\r\n", false},
-        {"1;2\r\n1,2\r\n", false},
-        {"3,2\r\n1,2\r\n", false},
-        {"2000000000,2\r\n1,2\r\n", false},
-        {"1,2\r\n1,x\r\n", false},
+    const std::pair<std::string, const char*> cases[] = {
+        {"2,2,,\r\n1,\r\n,\r\n", nullptr},
+        {"\r\n\r\n  1,2\r\n5,6\r\n", nullptr},
+        {"0,2\r\n", "Line 6, column 1: the number of prediction vectors must be above 0, not \"0\"."},
+        {"1,3\r\n1,2,3\r\n", "Line 6, column 2: the prediction vectors have 3 variables, the model 2."},
+        {"1;2\r\n1,2\r\n",
+         "Line 6: the prediction vectors must begin with their number and the number of variables "
+         "(\"count,variables\"), not \"1;2\"."},
+        {"3,2\r\n1,2\r\n", "The file ends after line 7, but line 6 announces 3 prediction vectors."},
+        {"2000000000,2\r\n1,2\r\n", "The file ends after line 7, but line 6 announces 2000000000 prediction vectors."},
+        {"\r\n1,2\r\n1,x\r\n", "Line 8, column 2: \"x\" is not a number."},
     };
-    for (const auto& [text, reads] : cases) {
+    for (const auto& [text, failure] : cases) {
         EcaModel read;
         const std::string whole = model + text;
         CsvReader reader(whole);
         ASSERT_TRUE(reader.readModel(read));
         ASSERT_FALSE(reader.atEnd());
         NNPredictBase set(&read);
-        EXPECT_EQ(reader.readPredictionSet(set), reads) << text;
+        EXPECT_EQ(reader.readPredictionSet(set), failure == nullptr) << text;
+        EXPECT_EQ(reader.failure(), failure ? failure : "") << text;
     }
 }
 
@@ -216,6 +301,8 @@ TEST(CsvReaderTest, SingleValueFollowsTheDataLineRule)
 
 // The reader's scanner against strtod, which reads the same text (no "inf", "nan" or hexadecimal in
 // it): the same length taken and the same double, bit for bit, whichever way the scanner computes it.
+// A whole field is a value the very float strtof gives, rounded once (regression: it was rounded to a
+// double first, then to a float), or refused beyond the float range.
 TEST(CsvReaderTest, ScannerReadsNumbersAsStrtodDoes)
 {
     const auto check = [](const std::string& text) {
@@ -228,6 +315,17 @@ TEST(CsvReaderTest, ScannerReadsNumbersAsStrtodDoes)
         if (length > 0 && length == expectedLength) {
             EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected))
                 << '"' << text << "\" " << value << " strtod " << expected;
+        }
+        if (text.empty())
+            return;
+        const float nearest = std::strtof(text.c_str(), nullptr);  // the C locale: nobody set another
+        float read = 0;
+        if (length == 0 || length != text.size() || std::isinf(nearest)) {
+            EXPECT_FALSE(CsvReader::readValue(text, read)) << '"' << text << '"';
+        } else {
+            ASSERT_TRUE(CsvReader::readValue(text, read)) << '"' << text << '"';
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(read), std::bit_cast<std::uint32_t>(nearest))
+                << '"' << text << "\" " << read << " strtof " << nearest;
         }
     };
 
@@ -292,16 +390,87 @@ TEST(CsvReaderTest, ScannerReadsNumbersAsStrtodDoes)
     }
 }
 
-TEST_F(CsvTest, ValueWithMoreDigitsReadsBackRounded)
+// Regression: values were written with six significant digits (123456789 came back as 1.23457e+08),
+// a name holding a comma became two names, shifting every name after it, and a name holding a line
+// break gave a file that was then refused. Values are now written with the shortest text that reads
+// back as the same float, and names and comments are quoted where they need it: a CSV file and a
+// prediction file give back exactly what was saved, and saving that again the same bytes.
+TEST_F(CsvTest, ValuesNamesAndCommentsSurviveARoundTripExactly)
 {
+    const std::vector<std::string> names = {"A,BB", "say \"hi\"", "two\nlines", "cr\rlf", "", "\"", ",lead", "plain"};
+    const std::vector<std::string> comments = {"a, b", "\"quoted\" text", ",", "line\r\nbreak", "", "plain", "x\"", ""};
+    std::vector<float> values = {123456789.0f, 1.23456789f, 0.1f, -0.0f, FLT_MAX, -FLT_MIN,
+                                 std::numeric_limits<float>::denorm_min(), 16777217.0f, 1e-7f, 3.0e38f, 0.3f};
+    std::mt19937 random(23);
+    while (values.size() < 8 * names.size()) {
+        const float value = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        if (std::isfinite(value) && !isMissing(value))
+            values.push_back(value);
+    }
+
     ORVNDoc& document = NewDocument(CsvTemplate);
-    Fill(document.GetModel(), {"X", "Y"}, {In, Out}, {{1.2345678f, 2}, {3, 123456.78f}});
-    document.SetDocPath(PathOf("digits.csv"));
+    EcaModel& model = document.GetModel();
+    for (const std::string& name : names)
+        model.appendVariable(new Parameter(name, In, 0, 0));
+    model.variable(0).status = Out;
+    model.setPenaltyCoefficient(0.1234567890123);
+    std::size_t next = 0;
+    for (std::size_t r = 0; r < 4; ++r) {
+        auto row = std::make_unique<ModelVector>(static_cast<int>(names.size()));
+        for (std::size_t c = 0; c < names.size(); ++c)
+            (*row)[static_cast<int>(c)] = c == r ? M : values[next++];
+        row->setComment(comments[r]);
+        model.appendRow(std::move(row));
+    }
+    for (std::size_t r = 4; r < comments.size(); ++r) {
+        auto row = std::make_unique<PredictVector>(static_cast<int>(names.size()));
+        for (std::size_t c = 0; c < names.size(); ++c)
+            (*row)[static_cast<int>(c)] = values[next++];
+        row->setComment(comments[r]);
+        document.GetPredictBase().appendRow(std::move(row));
+    }
+    const auto bits = [](const ModelVector& row) {
+        std::vector<std::uint32_t> all;
+        for (float value : row.values())
+            all.push_back(std::bit_cast<std::uint32_t>(value));
+        return all;
+    };
+
+    document.SetDocPath(PathOf("exact.csv"));
     ASSERT_TRUE(document.Commit(true));
     ORVNDoc& reopened = NewDocument(CsvTemplate);
-    ASSERT_TRUE(reopened.Open(PathOf("digits.csv")));
-    EXPECT_EQ(reopened.GetModel().vector(0)[0], 1.23457f);
-    EXPECT_EQ(reopened.GetModel().vector(1)[1], 123457.0f);
+    ASSERT_TRUE(reopened.Open(PathOf("exact.csv")));
+    const EcaModel& read = reopened.GetModel();
+    ASSERT_EQ(read.variableCount(), static_cast<int>(names.size()));
+    ASSERT_EQ(read.vectorCount(), model.vectorCount());
+    EXPECT_EQ(read.penaltyCoefficient(), model.penaltyCoefficient());
+    for (int v = 0; v < read.variableCount(); ++v)
+        EXPECT_EQ(read.variable(v).name, names[static_cast<std::size_t>(v)]);
+    for (int r = 0; r < read.vectorCount(); ++r) {
+        EXPECT_EQ(bits(read.vector(r)), bits(model.vector(r))) << "model vector " << r;
+        EXPECT_EQ(read.vector(r).comment(), model.vector(r).comment()) << "model vector " << r;
+    }
+    const NNPredictBase& set = reopened.GetPredictBase();
+    ASSERT_EQ(set.rowCount(), document.GetPredictBase().rowCount());
+    for (int r = 0; r < set.rowCount(); ++r) {
+        EXPECT_EQ(bits(set.row(r)), bits(document.GetPredictBase().row(r))) << "prediction vector " << r;
+        EXPECT_EQ(set.row(r).comment(), document.GetPredictBase().row(r).comment()) << "prediction vector " << r;
+    }
+    reopened.SetDocPath(PathOf("again.csv"));
+    ASSERT_TRUE(reopened.Commit(true));
+    EXPECT_EQ(ReadFile(PathOf("again.csv")), ReadFile(PathOf("exact.csv")));
+
+    ASSERT_TRUE(document.SavePrediction(nullptr, PathOf("exact.PRD")));
+    ASSERT_TRUE(reopened.OpenPrediction(nullptr, PathOf("exact.PRD")));  // a new set: `set` is gone
+    ASSERT_EQ(reopened.GetPredictBase().rowCount(), document.GetPredictBase().rowCount());
+    for (int r = 0; r < reopened.GetPredictBase().rowCount(); ++r) {
+        EXPECT_EQ(bits(reopened.GetPredictBase().row(r)), bits(document.GetPredictBase().row(r))) << "PRD row " << r;
+        EXPECT_EQ(reopened.GetPredictBase().row(r).comment(), document.GetPredictBase().row(r).comment());
+    }
+    // The examples of the fault, as written.
+    EXPECT_NE(ReadFile(PathOf("exact.csv")).find("\r\n\"A,BB\",\"say \"\"hi\"\"\",\"two\nlines\",\"cr\rlf\",,\"\"\"\",\",lead\",plain\r\n"),
+              std::string::npos);
+    EXPECT_NE(ReadFile(PathOf("exact.csv")).find("\r\n,123456792,1.2345679,0.1,-0,3.4028235e+38,"), std::string::npos);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <sys/resource.h>
 
 using namespace doctest;
@@ -55,24 +56,36 @@ TEST_F(DocumentFilesTest, FilesThatCannotBeOpened)
 }
 
 // Regression: a file that failed to load still opened as an empty model under its name, and
-// Save then replaced the file with it.
+// Save then replaced the file with it. A damaged CSV says where and what (regression: it did not).
 TEST_F(DocumentFilesTest, FileThatFailsToLoadOpensNoDocumentAndStaysAsItWas)
 {
     const std::string header = "0.15,0,0,2,3,0\r\nX,Y,Z\r\nI ,I ,O \r\n";
-    const std::pair<const char*, std::string> files[] = {
-        {"noise.orv", std::string("\xfe\x01\x02\x03garbage", 11)},
-        {"garbage.csv", "this is not a model\r\n"},
-        {"short.csv", header + "1,2,3\r\n"},  // announces two model vectors, holds one
-        {"empty.orv", ""},
-        {"too large.csv", header + "1,2,3\r\n4e38,5,6\r\n"},  // beyond the float range
+    struct Case {
+        const char* name;
+        std::string contents;
+        const char* why;  // after the load error, for text
     };
-    for (const auto& [name, contents] : files) {
-        const std::string path = Dir.write(name, contents);
-        Services.ExpectMessage(LoadError);
-        EXPECT_EQ(Manager.OpenPath(path), nullptr) << name;
-        EXPECT_TRUE(Services.AllUsed()) << name << ": one message, the document's own";
-        EXPECT_TRUE(Manager.GetDocuments().empty()) << name;
-        EXPECT_EQ(ReadFile(path), contents) << name;
+    const Case files[] = {
+        {"noise.orv", std::string("\xfe\x01\x02\x03garbage", 11), nullptr},
+        {"empty.orv", "", nullptr},
+        {"garbage.csv", "this is not a model\r\n",
+         "Line 1: it must hold the penalty coefficient, the local error sign mode and switch, the numbers of model "
+         "vectors and of variables and the normalization method, separated by commas."},
+        {"short.csv", header + "1,2,3\r\n", "The file ends after line 4, but line 1 announces 2 model vectors."},
+        {"too large.csv", header + "1,2,3\r\n4e38,5,6\r\n",
+         "Line 5, column 1: \"4e38\" lies beyond the range of a value (about -3.4e38 to 3.4e38)."},
+        {"letters.csv", header + "1,2,3\r\n4,5x,6,comment\r\n", "Line 5, column 2: \"5x\" is not a number."},
+    };
+    for (const Case& file : files) {
+        const std::string path = Dir.write(file.name, file.contents);
+        ScriptedUserServices::ExpectedMessage message = LoadError;
+        if (file.why)
+            message.Text += std::string("\n\n") + file.why;
+        Services.ExpectMessage(message);
+        EXPECT_EQ(Manager.OpenPath(path), nullptr) << file.name;
+        EXPECT_TRUE(Services.AllUsed()) << file.name << ": one message, the document's own";
+        EXPECT_TRUE(Manager.GetDocuments().empty()) << file.name;
+        EXPECT_EQ(ReadFile(path), file.contents) << file.name;
     }
 }
 
@@ -100,14 +113,121 @@ TEST_F(DocumentFilesTest, CsvSaveOfALockedModelUnlocksIt)
     EXPECT_EQ(ReadFile(PathOf("unlocked.csv")).substr(0, 30), "0.5,0,0,9,3,0\r\na,b,y\r\nI ,I ,O ");
 }
 
-TEST_F(DocumentFilesTest, ClosingAlwaysAsksAndSavesOnYes)
+// An edit of the first cell, as the model vectors view makes it.
+void EditFirstCell(ORVNDoc& document, float value)
+{
+    document.EditCells(DocumentEdit::ModelVectors, 0, 0, 1, 1, [&] { document.GetModel().vector(0)[0] = value; });
+}
+
+// Regression: the document kept no record of changes, so closing asked about every document,
+// changed or not, and Enter or Escape at that question threw the changes away.
+TEST_F(DocumentFilesTest, KnowsWhetherItChangedSinceOpenedOrSaved)
+{
+    struct Change {
+        const char* name;
+        std::function<void(ORVNDoc&)> make;
+        bool undoable;
+    };
+    Parameter renamed("renamed", In, 0, 2);
+    const Change changes[] = {
+        {"cell", [](ORVNDoc& d) { EditFirstCell(d, 42); }, true},
+        {"comment",
+         [](ORVNDoc& d) { d.EditCells(DocumentEdit::ModelVectors, 0, 3, 1, 1, [&] { d.GetModel().vector(0).setComment("new"); }); },
+         true},
+        {"insert model vectors", [](ORVNDoc& d) { d.InsertModelVectors(nullptr, 2, 1); }, true},
+        {"delete a variable", [](ORVNDoc& d) { d.DeleteVariables(nullptr, 1, 1); }, true},
+        {"insert prediction vectors", [](ORVNDoc& d) { d.InsertPredictVectors(nullptr, 1, -1); }, true},
+        {"variable description", [&](ORVNDoc& d) { d.SetVariableDescription(nullptr, 1, renamed); }, true},
+        {"status", [](ORVNDoc& d) { d.ChangeVariableStatus(nullptr, 1, Ex, false); }, true},
+        {"normalization method", [](ORVNDoc& d) { d.SetNormalizationMethod(nullptr, Model::Regular); }, false},
+        {"normalize", [](ORVNDoc& d) { d.Normalize(nullptr); }, false},
+        {"penalty", [](ORVNDoc& d) { d.SetPenaltySettings(nullptr, EcaModel::Dynamic, 0.7); }, false},
+        {"sign mode", [](ORVNDoc& d) { d.SetLocalErrorSettings(nullptr, false, EcaModel::Unsigned); }, false},
+    };
+    const std::string path = SaveGrid(OrvTemplate, "saved.orv");
+    for (const Change& change : changes) {
+        ORVNDoc& document = NewDocument();
+        ASSERT_TRUE(document.Open(path));
+        EXPECT_FALSE(document.IsDirty()) << change.name;
+        change.make(document);
+        EXPECT_TRUE(document.IsDirty()) << change.name;
+        if (change.undoable) {
+            // Undone, the document equals its file again; redone, it does not.
+            ASSERT_TRUE(document.Undo()) << change.name;
+            EXPECT_FALSE(document.IsDirty()) << change.name;
+            ASSERT_TRUE(document.Redo()) << change.name;
+            EXPECT_TRUE(document.IsDirty()) << change.name;
+        }
+        document.SetDocPath(PathOf(std::string(change.name) + ".orv"));
+        ASSERT_TRUE(document.Commit(true)) << change.name;
+        EXPECT_FALSE(document.IsDirty()) << change.name;
+        if (change.undoable) {
+            ASSERT_TRUE(document.Undo()) << change.name;
+            EXPECT_TRUE(document.IsDirty()) << change.name << ": undone after the save";
+        }
+    }
+
+    // A setting put back as it was saved leaves nothing to save.
+    ORVNDoc& method = NewDocument();
+    ASSERT_TRUE(method.Open(path));
+    const int savedMethod = method.GetModel().normalizationMethod();
+    method.SetNormalizationMethod(nullptr, Model::Regular);
+    method.SetNormalizationMethod(nullptr, savedMethod);
+    EXPECT_FALSE(method.IsDirty());
+
+    // A history that had to forget its oldest step never comes back to the saved state.
+    ORVNDoc& longHistory = NewDocument();
+    ASSERT_TRUE(longHistory.Open(path));
+    const int steps = static_cast<int>(UndoStack::MaxSteps) + 1;
+    for (int i = 1; i <= steps; ++i)
+        EditFirstCell(longHistory, static_cast<float>(100 + i));
+    while (longHistory.Undo()) {
+    }
+    EXPECT_EQ(longHistory.GetModel().vector(0)[0], 101.0f);
+    EXPECT_TRUE(longHistory.IsDirty());
+
+    // Results: predicting, estimating errors, a prediction file opened, the model unlocked.
+    ORVNDoc& estimated = NewDocument();
+    FillEstimated(estimated);
+    const std::string prediction = PathOf("rows.PRD");
+    ASSERT_TRUE(estimated.SavePrediction(nullptr, prediction));
+    estimated.SetDocPath(PathOf("estimated.orv"));
+    ASSERT_TRUE(estimated.Commit(true));
+    const Change results[] = {
+        {"predict", [](ORVNDoc& d) { d.Predict(nullptr); }, false},
+        {"estimate errors", [](ORVNDoc& d) { d.EstimateErrors(nullptr); }, false},
+        {"open a prediction file", [&](ORVNDoc& d) { d.OpenPrediction(nullptr, prediction); }, false},
+        {"denormalize",
+         [this](ORVNDoc& d) {
+             Services.ExpectMessage({.Text = "The results of prediction and error estimation will be lost!\nDo you want "
+                                             "to continue?",
+                                     .Caption = "WARNING",
+                                     .Answer = TMsgAnswer::Yes});
+             d.Denormalize(nullptr);
+         },
+         false},
+    };
+    for (const Change& change : results) {
+        ORVNDoc& document = NewDocument();
+        ASSERT_TRUE(document.Open(PathOf("estimated.orv")));
+        EXPECT_FALSE(document.IsDirty()) << change.name;
+        change.make(document);
+        EXPECT_TRUE(document.IsDirty()) << change.name;
+    }
+}
+
+TEST_F(DocumentFilesTest, ClosingAsksOnlyAboutChangedDocumentsWithYesNoCancel)
 {
     const ScriptedUserServices::ExpectedMessage question{.Text = "The last view was closed!\nDo you want to save the document?",
                                                          .Caption = "WARNING",
-                                                         .Answer = TMsgAnswer::No,
-                                                         .Buttons = TMsgButtons::YesNo,
+                                                         .Answer = TMsgAnswer::Cancel,
+                                                         .Buttons = TMsgButtons::YesNoCancel,
                                                          .Icon = TMsgIcon::Stop,
-                                                         .Default = TMsgAnswer::No};
+                                                         .Default = TMsgAnswer::Yes};
+    auto yes = question;
+    yes.Answer = TMsgAnswer::Yes;
+    auto no = question;
+    no.Answer = TMsgAnswer::No;
     // Closes the document's last view as its window does: the question first, while it is there.
     const auto closeLastView = [this](TFileDocument& document) {
         TView& view = *document.GetViews().front();
@@ -116,20 +236,34 @@ TEST_F(DocumentFilesTest, ClosingAlwaysAsksAndSavesOnYes)
         Manager.CloseView(view);
         return true;
     };
-    // An unchanged document asks too; No saves nothing.
-    TFileDocument* untouched = Manager.FileNew(OrvTemplate);
-    ASSERT_NE(untouched, nullptr);
+    const auto changedDocument = [this] {
+        auto* document = static_cast<ORVNDoc*>(Manager.FileNew(OrvTemplate));
+        // Filled with the penalty settings the document has: only the edit is a change.
+        FillGrid(*document, EcaModel::Static, 0.15);
+        EditFirstCell(*document, 7);
+        return document;
+    };
+
+    // An unchanged document closes without a word, a changed one that is changed back too.
+    EXPECT_TRUE(closeLastView(*Manager.FileNew(OrvTemplate)));
+    ORVNDoc* document = changedDocument();
+    ASSERT_TRUE(document->Undo());
+    EXPECT_TRUE(closeLastView(*document));
+    EXPECT_TRUE(Services.Messages().empty());
+
+    // Cancel (Escape, the window's close button) keeps document and view; No closes unsaved.
+    document = changedDocument();
     Services.ExpectMessage(question);
-    EXPECT_TRUE(closeLastView(*untouched));
-    EXPECT_TRUE(Services.AllUsed());
+    EXPECT_FALSE(closeLastView(*document));
+    EXPECT_EQ(document->GetViews().size(), 1u);
+    Services.ExpectMessage(no);
+    EXPECT_TRUE(closeLastView(*document));
+    EXPECT_TRUE(Manager.GetDocuments().empty());
     EXPECT_TRUE(std::filesystem::is_empty(Dir.path()));
 
     // Regression: Yes, then Cancel in the file choice, lost the document with its view gone already.
     // Now nothing is saved and both stay.
-    auto* document = static_cast<ORVNDoc*>(Manager.FileNew(OrvTemplate));
-    FillGrid(*document);
-    auto yes = question;
-    yes.Answer = TMsgAnswer::Yes;
+    document = changedDocument();
     Services.ExpectMessage(yes).ExpectFile(std::nullopt, TFileDialogMode::Save);
     EXPECT_FALSE(closeLastView(*document));
     EXPECT_EQ(document->GetViews().size(), 1u);
@@ -139,23 +273,106 @@ TEST_F(DocumentFilesTest, ClosingAlwaysAsksAndSavesOnYes)
     // Yes on a document without a path: the user chooses file and kind, the document takes both.
     Services.ExpectMessage(yes).ExpectFile(TFileChoice{PathOf("closed"), 1}, TFileDialogMode::Save);
     EXPECT_TRUE(closeLastView(*document));
-    EXPECT_EQ(ReadFile(PathOf("closed.CSV")).substr(0, 15), "0.5,0,0,9,3,0\r\n");
+    EXPECT_EQ(ReadFile(PathOf("closed.CSV")).substr(0, 16), "0.15,0,0,9,3,0\r\n");
     EXPECT_TRUE(Manager.GetDocuments().empty());
 
     // Regression: a save that failed on closing lost the document with its last view. Now the user is
     // asked for another file after the failure message.
-    document = static_cast<ORVNDoc*>(Manager.FileNew(OrvTemplate));
-    FillGrid(*document);
+    document = changedDocument();
     const std::string gone = PathOf("gone/model.orv");
     document->SetDocPath(gone);
     Services.ExpectMessage(yes)
         .ExpectMessage({.Text = "The file could not be written:\n" + gone +
-                                "\n\nThe data were not saved; a previous version of the file is unchanged.",
+                                "\n\nThe data were not saved; a previous version of the file is unchanged.\nNo such file or directory",
                         .Caption = "ERROR"})
         .ExpectFile(TFileChoice{PathOf("rescued.orv"), 0}, TFileDialogMode::Save);
     EXPECT_TRUE(closeLastView(*document));
     EXPECT_EQ(static_cast<unsigned char>(ReadFile(PathOf("rescued.orv"))[0]), 254);
     EXPECT_TRUE(Services.AllUsed());
+
+    // Regression: closing everything asked about every document, twice. Now seven documents, two of
+    // them changed, ask two questions; Cancel at one keeps it and those after it.
+    std::vector<TFileDocument*> seven;
+    for (int i = 0; i < 7; ++i)
+        seven.push_back(i == 2 || i == 5 ? changedDocument() : Manager.FileNew(OrvTemplate));
+    Services.ExpectMessage(question);
+    EXPECT_FALSE(Manager.CloseAll());
+    EXPECT_EQ(Manager.GetDocuments(), std::vector<TFileDocument*>(seven.begin() + 2, seven.end()));
+    Services.ExpectMessage(no).ExpectMessage(no);
+    EXPECT_TRUE(Manager.CloseAll());
+    EXPECT_TRUE(Manager.GetDocuments().empty());
+    EXPECT_TRUE(Services.AllUsed());
+}
+
+// Regression: a file whose prediction part did not read opened without a word and without its
+// predictions, and Save then wrote the file again without them.
+TEST_F(DocumentFilesTest, DamagedPredictionPartOpensAsARecoveredCopy)
+{
+    ORVNDoc& original = NewDocument();
+    FillGrid(original);
+    original.SetDocPath(PathOf("model only.orv"));
+    ASSERT_TRUE(original.Commit(true));
+    const std::string modelOnly = ReadFile(PathOf("model only.orv"));
+    AddPredictions(original.GetPredictBase(), {{0.5f, 0.5f, M}, {1.5f, 2, M}, {2, 2, M}});
+    const std::string csvPath = PathOf("whole.csv");
+    original.SetTemplate(CsvTemplate);
+    original.SetDocPath(csvPath);
+    ASSERT_TRUE(original.Commit(true));
+    original.SetTemplate(OrvTemplate);
+    original.SetDocPath(PathOf("whole.orv"));
+    ASSERT_TRUE(original.Commit(true));
+    const std::string csv = ReadFile(csvPath), binary = ReadFile(PathOf("whole.orv"));
+    // Lines 1 to 12 are the model, 13 "3,3", 14 to 16 the prediction vectors.
+    const auto withLine = [&](int number, const std::string& line) {
+        std::string text = csv;
+        std::size_t start = 0;
+        for (int i = 1; i < number; ++i)
+            start = text.find('\n', start) + 1;
+        return text.replace(start, text.find('\n', start) - start, line);
+    };
+    const std::string lastLine = "2,2,\r\n";
+    ASSERT_EQ(csv.substr(csv.size() - lastLine.size()), lastLine);
+
+    struct Case {
+        const char* name;
+        std::string contents;
+        std::string place;
+        int kept;
+    };
+    const Case cases[] = {
+        {"cut.csv", csv.substr(0, csv.size() - lastLine.size()), "line 16", 2},
+        {"bad value.csv", withLine(15, "1.5x,2,\r"), "line 15", 1},
+        {"bad count.csv", withLine(13, "3;3\r"), "line 13", 0},
+        {"cut.orv", binary.substr(0, binary.size() - 3), "prediction vector 3", 2},
+        {"stray byte.orv", modelOnly + "x", "byte " + std::to_string(modelOnly.size() + 1), 0},
+    };
+    for (const Case& damaged : cases) {
+        const std::string path = Dir.write(damaged.name, damaged.contents);
+        Services.ExpectMessage(PredictionPartDamaged(damaged.name, damaged.place, damaged.kept));
+        auto* document = static_cast<ORVNDoc*>(Manager.OpenPath(path));
+        ASSERT_NE(document, nullptr) << damaged.name;
+        EXPECT_TRUE(Services.AllUsed()) << damaged.name;
+        EXPECT_EQ(document->GetModel().vectorCount(), 9) << damaged.name;
+        ASSERT_EQ(document->GetPredictBase().rowCount(), damaged.kept) << damaged.name;
+        if (damaged.kept > 0) {
+            EXPECT_EQ(Values(document->GetPredictBase().row(damaged.kept - 1)),
+                      Values(original.GetPredictBase().row(damaged.kept - 1)));
+        }
+        // An untitled copy with changes to save: the file is never written over unasked.
+        EXPECT_EQ(document->GetDocPath(), "") << damaged.name;
+        EXPECT_EQ(document->GetTitle(), std::string(damaged.name) + " (recovered)");
+        EXPECT_TRUE(document->IsDirty()) << damaged.name;
+        Services.ExpectMessage({.Text = "The last view was closed!\nDo you want to save the document?",
+                                .Caption = "WARNING",
+                                .Answer = TMsgAnswer::Yes})
+            .ExpectFile(std::nullopt, TFileDialogMode::Save);
+        EXPECT_FALSE(Manager.CloseDoc(*document));
+        Services.ExpectMessage({.Text = "The last view was closed!\nDo you want to save the document?",
+                                .Caption = "WARNING",
+                                .Answer = TMsgAnswer::No});
+        EXPECT_TRUE(Manager.CloseDoc(*document));
+        EXPECT_EQ(ReadFile(path), damaged.contents) << damaged.name;
+    }
 }
 
 TEST_F(DocumentFilesTest, PredictionFilesRoundTripAndRefuseOtherModels)
@@ -186,8 +403,13 @@ TEST_F(DocumentFilesTest, PredictionFilesRoundTripAndRefuseOtherModels)
     ORVNDoc& narrow = NewDocument();
     Fill(narrow.GetModel(), {"a", "y"}, {In, Out}, {{1, 2}, {2, 3}, {3, 4}});
     AddPredictions(narrow.GetPredictBase(), {{7, M}});
-    for (const std::string& path : {empty, saved, PathOf("missing.PRD")}) {
-        Services.ExpectMessage({.Text = "The specified file is not compatible.\nA new prediction will not be opened!",
+    const std::pair<std::string, std::string> files[] = {
+        {empty, "\n\nLine 1, column 1: the number of prediction vectors must be above 0, not \"0\"."},
+        {saved, "\n\nLine 1, column 2: the prediction vectors have 3 variables, the model 2."},
+        {PathOf("missing.PRD"), ""},
+    };
+    for (const auto& [path, why] : files) {
+        Services.ExpectMessage({.Text = "The specified file is not compatible.\nA new prediction will not be opened!" + why,
                                 .Caption = "WARNING",
                                 .Icon = TMsgIcon::Stop});
         EXPECT_FALSE(narrow.OpenPrediction(nullptr, path)) << path;
@@ -241,7 +463,7 @@ TEST_F(DocumentFilesTest, FailedSaveKeepsTheOldFileAndTheDocumentDirty)
     document.SetDocPath(path);
     const std::string failed =
         "The file could not be written:\n" + path +
-        "\n\nThe data were not saved; a previous version of the file is unchanged.";
+        "\n\nThe data were not saved; a previous version of the file is unchanged.\nFile too large";
     Services.ExpectMessage({.Text = failed, .Caption = "ERROR", .Icon = TMsgIcon::Stop});
     {
         FileSizeLimit limit(100);
@@ -253,10 +475,13 @@ TEST_F(DocumentFilesTest, FailedSaveKeepsTheOldFileAndTheDocumentDirty)
 
     // The folder has gone: nothing can be written at all.
     const std::string gone = PathOf("gone/model.orv");
+    const ScriptedUserServices::ExpectedMessage goneFailure{
+        .Text = "The file could not be written:\n" + gone +
+                "\n\nThe data were not saved; a previous version of the file is unchanged.\n"
+                "No such file or directory",
+        .Caption = "ERROR"};
     document.SetDocPath(gone);
-    Services.ExpectMessage({.Text = "The file could not be written:\n" + gone +
-                                    "\n\nThe data were not saved; a previous version of the file is unchanged.",
-                            .Caption = "ERROR"});
+    Services.ExpectMessage(goneFailure);
     EXPECT_FALSE(document.Commit(true));
     EXPECT_TRUE(document.IsDirty());
 
@@ -265,6 +490,12 @@ TEST_F(DocumentFilesTest, FailedSaveKeepsTheOldFileAndTheDocumentDirty)
     EXPECT_TRUE(document.Commit(false));
     EXPECT_FALSE(document.IsDirty());
     EXPECT_EQ(static_cast<unsigned char>(ReadFile(path)[0]), 254);
+
+    // A failed write changes no file, so an unchanged document stays unchanged: nothing to ask about.
+    document.SetDocPath(gone);
+    Services.ExpectMessage(goneFailure);
+    EXPECT_FALSE(document.Commit(true));
+    EXPECT_FALSE(document.IsDirty());
 }
 
 TEST_F(DocumentFilesTest, FailedPredictionFileSaveIsReported)
@@ -273,7 +504,8 @@ TEST_F(DocumentFilesTest, FailedPredictionFileSaveIsReported)
     FillGrid(document);
     const std::string gone = PathOf("gone/set.PRD");
     Services.ExpectMessage({.Text = "The file could not be written:\n" + gone +
-                                    "\n\nThe data were not saved; a previous version of the file is unchanged.",
+                                    "\n\nThe data were not saved; a previous version of the file is unchanged.\n"
+                                    "No such file or directory",
                             .Caption = "ERROR"});
     EXPECT_FALSE(document.SavePrediction(nullptr, gone));
 }

@@ -80,6 +80,18 @@ inline std::vector<float> Values(const ModelVector& vector)
     return {vector.values().begin(), vector.values().end()};
 }
 
+// The warning of a file whose prediction part is damaged at `place`, `kept` prediction vectors read.
+inline ScriptedUserServices::ExpectedMessage PredictionPartDamaged(const std::string& name, const std::string& place,
+                                                                   int kept)
+{
+    return {.Text = "The predictions in " + name + " are damaged at " + place +
+                    ".\nThe prediction vectors read whole before that place are kept (" + std::to_string(kept) +
+                    ").\nThe document opens as the untitled copy \"" + name +
+                    " (recovered)\": Save asks for a name, and the file stays as it is.",
+            .Caption = "WARNING",
+            .Icon = TMsgIcon::Warning};
+}
+
 class DocumentTest : public testing::Test {
 protected:
     DocumentTest()

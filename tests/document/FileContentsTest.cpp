@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include <sys/stat.h>
@@ -29,11 +30,24 @@ TEST(FileContents, WhatIsNoRegularFileIsRefusedWithoutWaiting)
     const TempDir dir;
     const std::string fifo = (dir.path() / "fifo").string();
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    // A FIFO without a writer would block a reader forever.
-    EXPECT_EQ(FileContents::Load(fifo), std::nullopt);
-    EXPECT_EQ(FileContents::Load(dir.path().string()), std::nullopt);
-    EXPECT_EQ(FileContents::Load((dir.path() / "missing").string()), std::nullopt);
-    EXPECT_EQ(FileContents::Load("/dev/null"), std::nullopt);
+    // A FIFO without a writer would block a reader forever. errno is the reason the message adds:
+    // none for a kind of file the readers do not take, the system's for the others.
+    const struct {
+        std::string path;
+        int reason;
+    } refused[] = {
+        {fifo, 0},
+        {"/dev/null", 0},
+        {dir.path().string(), EISDIR},
+        {(dir.path() / "missing").string(), ENOENT},
+        {(dir.path() / "missing" / "file").string(), ENOENT},
+        {dir.write("file", "x") + "/under a file", ENOTDIR},
+    };
+    for (const auto& [path, reason] : refused) {
+        errno = EIO;
+        EXPECT_EQ(FileContents::Load(path), std::nullopt) << path;
+        EXPECT_EQ(errno, reason) << path;
+    }
 }
 
 }  // namespace

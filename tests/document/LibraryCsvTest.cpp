@@ -18,10 +18,12 @@ TEST_F(LibraryCsvTest, LibraryReadsTheValuesTheDocumentWrote)
     ORVNDoc& document = NewDocument(CsvTemplate);
     // Columns: an input, an excluded variable, the output, a discrete input. The library keeps the
     // inputs first, then the outputs, and drops the excluded column.
-    Fill(document.GetModel(), {"a", "skip", "y", "d"}, {In, Ex, Out, In},
+    // Names and comments that need quotes: the library skips the names line and the rest of a data
+    // line after its last value, so neither disturbs it (a line break inside them would).
+    Fill(document.GetModel(), {"a,1", "say \"skip\"", "y", "d"}, {In, Ex, Out, In},
          {{0.5f, 9, 1.2345678f, 1}, {1.25f, 9, -3, 0}, {2, 9, 1e-5f, 1}, {3.75f, 9, 123456.78f, 0}});
     document.GetModel().variable(3).discrete = 1;
-    document.GetModel().vector(1).setComment("a comment the library skips");
+    document.GetModel().vector(1).setComment("a comment, \"quoted\", the library skips");
     AddPredictions(document.GetPredictBase(), {{1, 9, M, 0}});
     const std::string path = PathOf("library.csv");
     document.SetDocPath(path);
@@ -42,7 +44,7 @@ TEST_F(LibraryCsvTest, LibraryReadsTheValuesTheDocumentWrote)
         for (int r = 0; r < 4; ++r)
             EXPECT_EQ(ovGetVariable(library, r + 1, v + 1), model.vector(r)[columns[v]]) << r << "," << v;
     }
-    EXPECT_EQ(ovGetVariable(library, 1, 3), 1.23457f);  // six significant digits on both sides
+    EXPECT_EQ(ovGetVariable(library, 1, 3), 1.2345678f);  // every digit on both sides
     ovDeleteModel(library);
 }
 

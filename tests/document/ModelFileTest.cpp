@@ -117,25 +117,39 @@ TEST_F(ModelFileTest, FileCutAtAnyByteLoadsAsDamagedWithoutCrashing)
     ModelFileWriter(modelPart).writeModel(original.GetModel());
     const std::size_t modelEnd = 1 + modelPart.str().size();  // where the prediction marker sits
     ASSERT_LT(modelEnd, bytes.size());
+    // Where the first prediction vector ends: the marker, the block with that vector alone.
+    NNPredictBase firstOnly(&original.GetModel());
+    firstOnly.appendRow(std::make_unique<PredictVector>(original.GetPredictBase().row(0)));
+    std::ostringstream firstPart;
+    ModelFileWriter(firstPart).writePredictionSet(firstOnly);
+    const std::size_t firstRowEnd = modelEnd + 1 + firstPart.str().size();
 
     const std::string path = PathOf("cut.orv");
     for (std::size_t length = 1; length < bytes.size(); ++length) {
         std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(length));
+        // A cut prediction part keeps the vectors that are there whole, and says so.
+        const int kept = length >= firstRowEnd ? 1 : 0;
         if (length < modelEnd)
             Services.ExpectMessage({.Text = "An error occurred during loading process!\nInput file structure is "
                                             "probably corrupted!",
                                     .Caption = "ERROR",
                                     .Icon = TMsgIcon::Stop});
+        else if (length > modelEnd)
+            Services.ExpectMessage(PredictionPartDamaged("cut.orv", "prediction vector " + std::to_string(kept + 1), kept));
         ORVNDoc document(Manager, EcaModel::Static, 0.15);
         ASSERT_EQ(document.Open(path), length >= modelEnd) << length;
-        ASSERT_TRUE(Services.AllUsed()) << "no load error at length " << length;
+        ASSERT_TRUE(Services.AllUsed()) << "no message at length " << length;
         // Whatever was read is consistent: every model vector holds one value per variable.
         for (const ModelVector* row : document.GetModel().vectors())
             ASSERT_EQ(row->length(), document.GetModel().variableCount());
         if (length >= modelEnd) {
             EXPECT_EQ(document.GetModel().vectorCount(), 9);
             EXPECT_TRUE(document.GetModel().localErrorsAvailable());
-            EXPECT_EQ(document.GetPredictBase().rowCount(), 0) << "a cut prediction block opens empty";
+            ASSERT_EQ(document.GetPredictBase().rowCount(), length > modelEnd ? kept : 0) << length;
+            if (kept > 0) {
+                EXPECT_EQ(Values(document.GetPredictBase().row(0)), Values(original.GetPredictBase().row(0)));
+            }
+            EXPECT_EQ(document.GetDocPath().empty(), length > modelEnd) << "a cut file opens as a copy";
         }
     }
     EXPECT_EQ(Services.WaitCursorDepth(), 0);
@@ -195,6 +209,7 @@ struct Fields {
     std::int32_t mapEntry = 1;
     float value = 0.5f;
     float rangeMaximum = 1.0f;
+    double penalty = 0.15;
 };
 
 std::string ModelBytes(const Fields& f)
@@ -219,7 +234,7 @@ std::string ModelBytes(const Fields& f)
     for (std::int32_t field : {0, f.valueCount, 5, f.growthStep})  // no comment, length, capacity, step
         put(field);
     putFloat(f.value);
-    const auto penalty = std::bit_cast<std::uint64_t>(0.15);
+    const auto penalty = std::bit_cast<std::uint64_t>(f.penalty);
     put(static_cast<std::int32_t>(penalty & 0xFFFFFFFF));
     put(static_cast<std::int32_t>(penalty >> 32));
     for (std::int32_t field : {0, 1, 0})  // static method, error estimation on, signed
@@ -270,6 +285,13 @@ TEST(ModelFileReaderTest, AbsurdCountsLengthsAndStepsAreDamage)
         {"an infinite value", {.value = std::numeric_limits<float>::infinity()}, false, false},
         {"an undefined value", {.value = std::numeric_limits<float>::quiet_NaN()}, false, false},
         {"an infinite range", {.rangeMaximum = -std::numeric_limits<float>::infinity()}, false, false},
+        // Regression: a penalty coefficient the engine cannot weigh with loaded, and every prediction
+        // came out NaN.
+        {"an undefined penalty coefficient", {.penalty = std::numeric_limits<double>::quiet_NaN()}, false, false},
+        {"a negative penalty coefficient", {.penalty = -0.15}, false, false},
+        {"a penalty coefficient of 0", {.penalty = 0}, false, false},
+        {"a penalty coefficient beyond the float range", {.penalty = 1e39}, false, false},
+        {"an infinite penalty coefficient", {.penalty = std::numeric_limits<double>::infinity()}, false, false},
         // Well formed, but not an estimation of this model: dropped, the model kept.
         {"error rows shorter than the outputs", {.errorValueCount = 0}, true, false},
         {"a map entry beyond the outputs", {.mapEntry = 5}, true, false},

@@ -77,6 +77,10 @@ TEST_F(UndoTest, EveryKindOfEditIsUndoneAndRedoneExactly)
              });
          }},
         {"rows inserted", [](ORVNDoc& d) { d.InsertModelVectors(nullptr, 2, 3); }},
+        // Regression: rows appended for a position past the end were recorded at that position, so
+        // undo removed nothing and redo inserted null rows.
+        {"rows inserted past the end", [](ORVNDoc& d) { d.InsertModelVectors(nullptr, 2, 20); }},
+        {"rows appended", [](ORVNDoc& d) { d.InsertModelVectors(nullptr, 1, -1); }},
         {"rows deleted", [](ORVNDoc& d) { d.DeleteModelVectors(nullptr, 3, 2); }},
         {"empty rows deleted", [](ORVNDoc& d) { d.DeleteEmptyModelVectors(nullptr); }},
         {"variables inserted", [](ORVNDoc& d) { d.InsertVariables(nullptr, 2, 1); }},
@@ -100,6 +104,7 @@ TEST_F(UndoTest, EveryKindOfEditIsUndoneAndRedoneExactly)
                                        d.GetPredictBase().row(2).setComment("changed");
                                    })},
         {"prediction rows inserted", [](ORVNDoc& d) { d.InsertPredictVectors(nullptr, 2, 2); }},
+        {"prediction rows inserted past the end", [](ORVNDoc& d) { d.InsertPredictVectors(nullptr, 2, 9); }},
         {"prediction rows deleted", [](ORVNDoc& d) { d.DeletePredictVectors(nullptr, 2, 1); }},
         {"empty prediction rows deleted", [](ORVNDoc& d) { d.DeleteEmptyPredictVectors(nullptr); }},
     };

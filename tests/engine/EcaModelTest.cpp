@@ -4,6 +4,7 @@
 #include "engine/KernelWeights.h"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include <gmock/gmock.h>
@@ -171,6 +172,47 @@ TEST(EcaModel, DynamicMethodWithOneUsableModelVectorHasNoKernelWidth)
     const Prediction result = predict(model, {3, 42});
     EXPECT_EQ(result.code, EngineResult::KernelWidthZero);
     EXPECT_EQ(result.values[1], 42);
+}
+
+// Regression: a NaN or negative penalty coefficient gave NaN outputs and estimates with a success.
+// A kernel width that is not a finite number above 0 is refused like a width of 0, by the reference
+// and the fast form alike, for predictions and error distributions.
+TEST(EcaModel, KernelWidthThatIsNotAFiniteNumberAboveZeroIsRefused)
+{
+    struct Case {
+        const char* name;
+        int method;
+        double penalty;
+        float input = 0;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"static, NaN", EcaModel::Static, nan},
+        {"static, negative", EcaModel::Static, -0.15},
+        {"static, infinite", EcaModel::Static, infinity},
+        {"dynamic, NaN", EcaModel::Dynamic, nan},
+        // The distance from -3e38 to 3e38 overflows the float difference.
+        {"dynamic, an infinite sum of distances", EcaModel::Dynamic, 0.15, -3e38f},
+        {"nearest neighbour, NaN", EcaModel::NearestNeighbour, nan},
+        {"nearest neighbour, negative", EcaModel::NearestNeighbour, -0.15},
+    };
+    for (const Case& c : cases) {
+        EcaModel model;
+        fillNormalized(model, {In, Out}, {{-3e38f, 1}, {3e38f, 2}, {0.5f, 3}, {0, 4}}, c.method, c.penalty);
+        EXPECT_EQ(predict(model, {c.input, 42}).code, EngineResult::KernelWidthZero) << c.name;
+        for (bool fast : {false, true}) {
+            NNPredictBase set(&model);
+            set.appendRow(predictRow({c.input, 42}));
+            EXPECT_EQ(fast ? set.runPrediction(0) : set.runPredictionReference(0), EngineResult::KernelWidthZero)
+                << c.name << (fast ? ", fast" : "");
+            EXPECT_EQ(set.row(0)[1], 42) << c.name;
+            const int result =
+                fast ? model.computeErrorDistribution(0, {}, true) : model.computeErrorDistributionReference(0, {}, true);
+            EXPECT_EQ(result, EngineResult::KernelWidthZero) << c.name << (fast ? ", fast" : "");
+            EXPECT_EQ(model.localErrorSwitch(), 0) << c.name;
+        }
+    }
 }
 
 TEST(EcaModel, NoInputOrNoOutput)

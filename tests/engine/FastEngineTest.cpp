@@ -13,7 +13,13 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <system_error>
 #include <thread>
+
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace testmodels;
 
@@ -313,4 +319,78 @@ TEST(FastEngine, ProgressComesFromTheCallingThreadInOrder)
         EXPECT_TRUE(std::is_sorted(seen.percents.begin(), seen.percents.end())) << kernels->name;
         EXPECT_EQ(seen.percents.back(), 100) << kernels->name;
     }
+}
+
+// A progress callback may end a computation by throwing (a cancel button, a bad_alloc of the window
+// that shows it). The exception reaches the caller from the fast engine as from the reference: it
+// used to escape a worker thread, which ends the process.
+TEST(FastEngine, AnExceptionFromTheProgressCallbackReachesTheCaller)
+{
+    struct Cancelled {};
+    EcaModel model;
+    makeModel(model, Shapes[0], 11);
+    model.setProgressCallback(
+        [](int percent, void*) {
+            if (percent >= 30)
+                throw Cancelled{};
+        },
+        nullptr);
+    NNPredictBase set(&model);
+    makeCases(set, Shapes[0], 12);
+    EXPECT_THROW(model.computeErrorDistributionReference(0, {}, true), Cancelled);
+    EXPECT_THROW(set.runPredictionReference(0), Cancelled);
+    forEveryWayToRun([&](ParallelOptions options) {
+        EXPECT_THROW(model.computeErrorDistribution(0, {}, true, options), Cancelled);
+        EXPECT_THROW(set.runPrediction(0, options), Cancelled);
+    });
+}
+
+// When the system starts no thread (no memory for the stacks, a limit on processes) the run is done
+// on the threads it has, the calling one at least, with the same results: OpenMP's runtime used to
+// end the process with exit code 1 instead. Run in a child process of an ordinary user (nobody, for
+// root, whom the limit does not bind) that may start no further process or thread.
+TEST(FastEngine, ThreadsTheSystemWillNotStartAreDoneWithout)
+{
+    EcaModel reference;
+    makeModel(reference, Shapes[2], 21);
+    NNPredictBase referenceSet(&reference);
+    makeCases(referenceSet, Shapes[2], 22);
+    ASSERT_EQ(reference.computeErrorDistributionReference(0, {}, true), EngineResult::Success);
+    ASSERT_EQ(referenceSet.runPredictionReference(0), EngineResult::Success);
+
+    constexpr int LimitDoesNotBind = 3;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit none{0, 0};
+        if ((geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) ||
+            setrlimit(RLIMIT_NPROC, &none) != 0)
+            _exit(2);
+        try {
+            std::thread([] {}).join();
+            _exit(LimitDoesNotBind);
+        } catch (const std::system_error&) {
+        }
+        // The failures of the child's expectations decide its exit code.
+        for (const LaneKernels* kernels : LaneKernels::available()) {
+            EcaModel model;
+            makeModel(model, Shapes[2], 21);
+            model.setLocalErrorSwitch(1);
+            NNPredictBase set(&model);
+            makeCases(set, Shapes[2], 22);
+            EXPECT_EQ(model.computeErrorDistribution(0, {}, true, {7, kernels}), EngineResult::Success);
+            expectSameRows(reference.filtrationErrorModel(), model.filtrationErrorModel());
+            expectSameRows(reference.verificationErrorModel(), model.verificationErrorModel());
+            model.setLocalErrorSwitch(0);
+            EXPECT_EQ(set.runPrediction(0, {7, kernels}), EngineResult::Success);
+            expectSameSets(referenceSet, set);
+        }
+        _exit(testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the run ended the process";
+    if (WEXITSTATUS(status) == LimitDoesNotBind)
+        GTEST_SKIP() << "this system started a thread beyond a limit of no processes";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: results differ (see the child's report above); 2: no ordinary user";
 }

@@ -71,12 +71,7 @@ TEST(Model, FewerThanThreeUsableRows)
                           Case{{{1, M}, {M, M}, {M, 2}}, true}, Case{{{1, M}, {M, M}, {M, 2}, {3, 3}}, false}}) {
         Model model;
         fill(model, {In, Out}, {});
-        for (const auto& values : c.rows) {
-            auto vector = std::make_unique<ModelVector>();
-            for (float value : values)
-                vector->append(value);
-            model.appendRow(std::move(vector));
-        }
+        appendRows(model, c.rows);
         EXPECT_EQ(model.hasFewerThanThreeUsableRows(), c.fewer) << c.rows.size() << " rows";
     }
 }

@@ -72,12 +72,7 @@ TEST(Normalization, FailuresLeaveTheRowsUnchanged)
             Model model;
             model.setNormalizationMethod(method);
             fill(model, c.statuses, {});
-            for (const auto& values : c.rows) {
-                auto vector = std::make_unique<ModelVector>();
-                for (float value : values)
-                    vector->append(value);
-                model.appendRow(std::move(vector));
-            }
+            appendRows(model, c.rows);
             EXPECT_EQ(model.normalizeAndLock(), c.code) << c.name << ", method " << method;
             EXPECT_FALSE(model.isNormalized()) << c.name;
             for (int r = 0; r < model.vectorCount(); ++r)
@@ -96,6 +91,56 @@ TEST(Normalization, AfterTooFewValuesTheRangesHoldWhatTheFirstPassFound)
     EXPECT_EQ(model.variable(0).offset, 4);  // the running sum
     EXPECT_EQ(model.variable(2).rangeMinimum, FLT_MAX);
     EXPECT_EQ(model.variable(2).rangeMaximum, -FLT_MAX);
+}
+
+// Regression: the statistical method added up in float, so values about 1e19 apart overflowed the
+// sum of squares (an infinite scale, every normalized value 0, a saved file that no longer opened)
+// and long sums dropped small values. Sums are now taken in double, and a normalization whose offset,
+// scale or normalized values would not be finite floats is refused.
+TEST(Normalization, SumsAreTakenInDoubleAndWhatFloatsCannotHoldIsRefused)
+{
+    constexpr float Big = 3e38f;
+    constexpr float TwoTo24 = 16777216.0f;  // adding 1 to it in float changes nothing
+    std::vector<std::vector<float>> longSum{{TwoTo24, 1}, {1, 2}};
+    for (int r = 0; r < 999; ++r)
+        longSum.push_back({1, 3});
+    struct Case {
+        const char* name;
+        int method;
+        std::vector<std::vector<float>> rows;
+        int code;
+        float offset;  // of the first variable, on success
+        float scale;
+    };
+    const Case cases[] = {
+        {"spread 2e20, statistical", Model::Statistical, {{-1e20f, 1}, {1e20f, 2}, {0, 3}}, 0, 0, 1e20f},
+        {"spread 2e20, regular", Model::Regular, {{-1e20f, 1}, {1e20f, 2}, {0, 3}}, 0, 0, 1e20f},
+        {"a long sum, statistical", Model::Statistical, longSum, 0,
+         static_cast<float>((double(TwoTo24) + 1000) / 1001),
+         static_cast<float>(std::sqrt((std::pow(TwoTo24 - (double(TwoTo24) + 1000) / 1001, 2) +
+                                       1000 * std::pow(1 - (double(TwoTo24) + 1000) / 1001, 2)) / 1000))},
+        {"values at the ends of the float range, statistical", Model::Statistical, {{-Big, 1}, {Big, 2}, {Big, 3}},
+         Model::NotFinite, 0, 0},
+        {"values at the ends of the float range, regular", Model::Regular, {{-Big, 1}, {Big, 2}, {Big, 3}}, 0, 0, Big},
+    };
+    for (const Case& c : cases) {
+        Model model;
+        model.setNormalizationMethod(c.method);
+        fill(model, {In, Out}, {});
+        appendRows(model, c.rows);
+        ASSERT_EQ(model.normalizeAndLock(), c.code) << c.name;
+        if (c.code != 0) {
+            EXPECT_FALSE(model.isNormalized()) << c.name;
+            for (std::size_t r = 0; r < c.rows.size(); ++r)
+                EXPECT_EQ(values(model.vector(static_cast<int>(r))), c.rows[r]) << c.name;
+            continue;
+        }
+        EXPECT_EQ(model.variable(0).offset, c.offset) << c.name;
+        EXPECT_FLOAT_EQ(model.variable(0).scale, c.scale) << c.name;
+        for (const ModelVector* row : model.vectors())
+            for (float value : row->values())
+                EXPECT_TRUE(std::isfinite(value) && std::fabs(value) < 100) << c.name << ": " << value;
+    }
 }
 
 TEST(Normalization, DenormalizeRestoresTheValuesAndKeepsOffsetsAndScales)

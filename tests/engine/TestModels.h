@@ -58,6 +58,17 @@ inline void fillNormalized(EcaModel& model, std::initializer_list<int> statuses,
     model.setPenaltyCoefficient(penalty);
 }
 
+// Appends rows held in vectors, for tables of cases whose rows differ in number.
+inline void appendRows(Model& model, const std::vector<std::vector<float>>& rows)
+{
+    for (const std::vector<float>& values : rows) {
+        auto vector = std::make_unique<ModelVector>();
+        for (float value : values)
+            vector->append(value);
+        model.appendRow(std::move(vector));
+    }
+}
+
 inline std::vector<float> values(const ModelVector& vector)
 {
     return {vector.values().begin(), vector.values().end()};

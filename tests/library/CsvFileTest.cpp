@@ -284,6 +284,10 @@ TEST(CsvModel, ReadsWhatTheProgramReads)
     ASSERT_NE(model, nullptr);
     EcaModel program;
     ASSERT_TRUE(CsvReader(text).readModel(program));
+    // Both read a byte order mark in front as nothing.
+    EcaModel withMark;
+    const std::string marked = "\xEF\xBB\xBF" + text;
+    EXPECT_TRUE(CsvReader(marked).readModel(withMark));
     const int columns[] = {0, 3, 2}; // the program's variable behind each of the library's
     ASSERT_EQ(model->nVar, 3);
     ASSERT_EQ(model->nMV, program.vectorCount());

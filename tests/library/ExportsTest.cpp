@@ -1,6 +1,6 @@
 // The shared object shows exactly the documented API: nothing else is exported, so nothing else
-// can become something callers rely on. And it needs nothing but the C and C++ runtimes and
-// OpenMP's: the engine and the CSV reader inside it are linked in, and no Qt comes with them.
+// can become something callers rely on. And it needs nothing but the C and C++ runtimes: the engine
+// and the CSV reader inside it are linked in, and no Qt comes with them.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -52,8 +52,7 @@ TEST(Exports, AreExactlyTheDocumentedFunctions)
 
 TEST(Exports, NeedOnlyTheRuntimes)
 {
-    const std::set<std::string> allowed{"libc.so.6", "libm.so.6", "libstdc++.so.6", "libgcc_s.so.1",
-                                        "libgomp.so.1", "libomp.so.5"};
+    const std::set<std::string> allowed{"libc.so.6", "libm.so.6", "libstdc++.so.6", "libgcc_s.so.1"};
     const std::set<std::string> needed = linesOf(
         "objdump -p '" ORVEX32_LIBRARY "' | sed -n 's/^ *NEEDED *//p' | grep -v '^libasan\\|^libubsan'");
     EXPECT_FALSE(needed.empty());

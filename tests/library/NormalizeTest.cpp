@@ -99,6 +99,9 @@ TEST(Normalize, GivesTheProgramsNumbers)
     const std::pair<Rows, std::vector<int>> models[] = {
         {{{0.3f, 0, 7}, {8.4f, 1, -2}, {4.3f, 2, 0.1f}, {OV_MISSING_VALUE, 5, 1e-3f}}, {0, 1}},
         {{{3.3e38f, 0}, {3.4e38f, 1}, {3.35e38f, 2}}, {0}},
+        // Regression: the float sum of these overflowed, and the library normalized "successfully"
+        // to infinite offsets, predicted no numbers and denormalized every value into one.
+        {{{3.4e38f, 1}, {3.4e38f, 2}, {3e38f, 3}}, {0, 1}},
         {{{1e-3f, 1e5f}, {-2e-3f, 3e5f}, {5e-4f, -1e5f}}, {0, 1}}};
     for (const auto &[rows, modes] : models)
         for (int mode : modes) {
@@ -165,19 +168,17 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"OneValue", {{1, 2}, {m, 4}, {m, 6}}, 1, OV_E_TOO_FEW_VALUES},
         FailureCase{"ConstantRegular", {{1, 2}, {3, 2}, {5, 2}}, 0, OV_E_ZERO_SCALE},
         FailureCase{"ConstantStatistical", {{1, 2}, {3, 2}, {5, 2}}, 1, OV_E_ZERO_SCALE},
-        // Regression: the float sum of these overflowed, the offset came out infinite, and the model
-        // normalized "successfully" into values that were no numbers.
-        FailureCase{"SumBeyondTheFloatRange", {{huge, 1}, {huge, 2}, {3e38f, 3}}, 1, OV_E_NOT_FINITE},
-        FailureCase{"SpreadBeyondTheFloatRange", {{huge, 1}, {-huge, 2}, {0, 3}}, 1, OV_E_NOT_FINITE},
+        // A standard deviation beyond the float range: no scale a float holds.
+        FailureCase{"SpreadBeyondTheFloatRange", {{huge, 1}, {-huge, 2}, {huge, 3}, {-huge, 4}}, 1, OV_E_NOT_FINITE},
         FailureCase{"Infinity", {{INFINITY, 1}, {1, 2}, {0, 3}}, 0, OV_E_NOT_FINITE},
         FailureCase{"NotANumber", {{NAN, 1}, {1, 2}, {0, 3}}, 0, OV_E_NOT_FINITE}),
     [](const auto &info) { return info.param.name; });
 
-// What the regression above went on to do: predictions of no number, and a denormalization that
-// turned every value of the model into one. Refused now, the model stays in its units.
+// A refused normalization leaves the model in its units, where a denormalization changes nothing (it
+// used to turn every value into no number after offsets and scales that were none).
 TEST(Normalize, RefusedModelStaysInItsUnits)
 {
-    const Rows rows{{huge, 1}, {huge, 2}, {3e38f, 3}};
+    const Rows rows{{huge, 1}, {-huge, 2}, {huge, 3}, {-huge, 4}};
     TestModel model = makeModel(rows, 1);
     ASSERT_EQ(ovNormalize(model.get(), 1), OV_E_NOT_FINITE);
     ASSERT_EQ(ovDenormalize(model.get()), OV_OK);

@@ -111,9 +111,8 @@ TEST(Threads, EachWithItsOwnModelGetWhatOneThreadGets)
         EXPECT_TRUE(together[t] == alone[t]) << "thread " << t;
 }
 
-// Regression: a program that closed the library after a prediction on several threads crashed, as
-// the OpenMP runtime went with the library while its worker threads waited inside it. The library
-// stays loaded now.
+// The threads of a prediction end before the call returns: a program may close the library after
+// it (when a thread pool stayed behind, waiting inside code that dlclose unmapped, the program crashed).
 TEST(Threads, ClosingTheLibraryAfterAParallelPredictionIsSafe)
 {
     const ProcessResult result = RunProcess(UNLOAD_PROBE, {ORVEX32_LIBRARY});

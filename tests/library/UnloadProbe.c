@@ -1,5 +1,5 @@
 /* Loads the library given as argument at run time, predicts on two threads, closes the library and
-   goes on: what sample2 and sample3 do, with OpenMP's worker threads left waiting. Prints "done". */
+   goes on, as sample2 and sample3 close it before they end. Prints "done" and the prediction's code. */
 #include "orvexdll.h"
 
 #include <dlfcn.h>
@@ -41,7 +41,7 @@ int main(int argc, char **argv)
     const int code = predictMany(model, cases, 100, 0.5f, 0, 2, NULL);
     destroy(model);
     dlclose(library);
-    /* Long enough for waiting worker threads to wake up in whatever is mapped there now. */
+    /* Long enough for a thread of the library left behind to run into the unmapped code. */
     const struct timespec pause = {0, 200000000};
     nanosleep(&pause, NULL);
     printf("done %d\n", code);

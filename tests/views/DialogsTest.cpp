@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+#include <cfloat>
 
 #include "AddRowColDlg.h"
 #include "NewNNDlg.h"
@@ -127,7 +128,7 @@ private slots:
       ParEditDlg dialog(nullptr, services, variable);
       Child<QRadioButton>(dialog, ParEditDlg::IdInput)->setChecked(true);
       Child<QCheckBox>(dialog, ParEditDlg::IdDiscrete)->setChecked(false);
-      Edit(dialog, ParEditDlg::IdMinimum)->setText(QStringLiteral("7"));  // above the maximum: allowed
+      Edit(dialog, ParEditDlg::IdMinimum)->setText(QStringLiteral("7"));
       Edit(dialog, ParEditDlg::IdMaximum)->setText(QStringLiteral("1e3"));
       Edit(dialog, ParEditDlg::IdDecimals)->setText(QStringLiteral("0"));
       Child<QRadioButton>(dialog, ParEditDlg::IdAlignLeft)->setChecked(true);
@@ -202,6 +203,76 @@ private slots:
     services.VerifyDone();
     QCOMPARE(variable.cellWidth, 12);
     QCOMPARE(variable.decimals, 3);
+  }
+
+  // Regression: a name with a line break was taken, and gave a CSV file that was then refused; a
+  // minimum above the maximum was taken too.
+  void variableDescriptionRefusesControlCharactersAndAnInvertedRange_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("minimum");
+    QTest::addColumn<QString>("maximum");
+    QTest::addColumn<QString>("refusal");
+    const QString controls = QStringLiteral("A name cannot hold control characters such as line breaks or tabs!");
+    const QString inverted = QStringLiteral("The minimum of the range is above its maximum!");
+    QTest::newRow("line break") << "two\nlines" << "" << "" << controls;
+    QTest::newRow("carriage return") << "cr\r" << "" << "" << controls;
+    QTest::newRow("tab") << "a\tb" << "" << "" << controls;
+    QTest::newRow("minimum above maximum") << "" << "7" << "3" << inverted;
+    QTest::newRow("minimum above the loaded maximum") << "" << "1001" << "" << inverted;
+    QTest::newRow("maximum below the loaded minimum") << "" << "" << "-0.75" << inverted;
+    QTest::newRow("equal bounds") << "" << "5" << "5" << QString();
+    QTest::newRow("comma, quote and blanks") << "A,\"B\" c" << "" << "" << QString();
+  }
+  void variableDescriptionRefusesControlCharactersAndAnInvertedRange() {
+    QFETCH(QString, name);
+    QFETCH(QString, minimum);
+    QFETCH(QString, maximum);
+    QFETCH(QString, refusal);
+    ScriptedUserServices services(QtFailure());
+    Parameter variable = Described();
+    ParEditDlg dialog(nullptr, services, variable);
+    dialog.show();
+    if (!name.isEmpty())
+      Edit(dialog, ParEditDlg::IdName)->setText(name);
+    if (!minimum.isEmpty())
+      Edit(dialog, ParEditDlg::IdMinimum)->setText(minimum);
+    if (!maximum.isEmpty())
+      Edit(dialog, ParEditDlg::IdMaximum)->setText(maximum);
+    if (!refusal.isEmpty())
+      services.ExpectMessage({.Text = refusal.toStdString(), .Caption = "Error", .Icon = TMsgIcon::Warning});
+    Press(dialog, THelpDialog::IdOk);
+    services.VerifyDone();
+    QCOMPARE(dialog.isVisible(), !refusal.isEmpty());
+    if (refusal.isEmpty()) {
+      QCOMPARE(QString::fromStdString(variable.name), name.isEmpty() ? QStringLiteral("Temperature") : name);
+      QVERIFY(variable.rangeMinimum <= variable.rangeMaximum);
+      return;
+    }
+    QCOMPARE(variable.name, Described().name);
+    QCOMPARE(variable.rangeMinimum, Described().rangeMinimum);
+    QCOMPARE(variable.rangeMaximum, Described().rangeMaximum);
+  }
+
+  // Control characters cannot be typed or pasted into the name; a variable that never had a value
+  // keeps its empty range (the largest float down to its negative) through a mere rename.
+  void variableDescriptionNameAndEmptyRange() {
+    ScriptedUserServices services(QtFailure());
+    Parameter variable = Described();
+    variable.rangeMinimum = FLT_MAX;
+    variable.rangeMaximum = -FLT_MAX;
+    {
+      ParEditDlg dialog(nullptr, services, variable);
+      QLineEdit* name = Edit(dialog, ParEditDlg::IdName);
+      name->clear();
+      name->insert(QStringLiteral("two\nlines"));
+      QCOMPARE(name->text(), QString());
+      QTest::keyClicks(name, "Renamed");
+      Press(dialog, THelpDialog::IdOk);
+      QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(variable.name, std::string("Renamed"));
+    QCOMPARE(variable.rangeMinimum, FLT_MAX);
+    QCOMPARE(variable.rangeMaximum, -FLT_MAX);
   }
 
   void countDialogCaptionsAndTransfer() {

@@ -383,7 +383,8 @@ private slots:
     file.write("3,2\r\n1,2\r\n");
     file.close();
     f.Services.ExpectFile(TFileChoice{other, 0})
-        .ExpectMessage({.Text = "The specified file is not compatible.\nA new prediction will not be opened!",
+        .ExpectMessage({.Text = "The specified file is not compatible.\nA new prediction will not be opened!\n\n"
+                                "Line 1, column 2: the prediction vectors have 2 variables, the model 4.",
                         .Caption = "WARNING",
                         .Icon = TMsgIcon::Stop});
     f.View->ExecuteCommand(ORVNPredictionView::CmOpenPrediction);
@@ -394,7 +395,8 @@ private slots:
     const std::string nowhere = folder.filePath("missing/cases.PRD").toStdString();
     f.Services.ExpectFile(TFileChoice{nowhere, 0})
         .ExpectMessage({.Text = "The file could not be written:\n" + nowhere +
-                                "\n\nThe data were not saved; a previous version of the file is unchanged.",
+                                "\n\nThe data were not saved; a previous version of the file is unchanged.\n"
+                                "No such file or directory",
                         .Caption = "ERROR"});
     f.View->ExecuteCommand(ORVNPredictionView::CmSavePrediction);
     f.Services.VerifyDone();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ScriptedUserServices.h"
 #include "TFileDocument.h"
 #include "TProfile.h"
@@ -13,7 +15,8 @@
 namespace {
 
 // A document that remembers what was asked of it; paths containing "missing" cannot be opened,
-// those containing "damaged" fail with a report of the document's own.
+// those containing "damaged" fail with a report of the document's own, and those containing
+// "unwritable" cannot be saved.
 class TestDocument : public TFileDocument {
 public:
   using TFileDocument::TFileDocument;
@@ -31,6 +34,8 @@ public:
   bool Commit(bool force) override {
     if (!IsDirty() && !force)
       return true;
+    if (GetDocPath().find("unwritable") != std::string::npos)
+      return false;
     Saved.push_back(GetDocPath());
     return TFileDocument::Commit(force);
   }
@@ -59,6 +64,16 @@ public:
   std::vector<std::string> Received;
 };
 
+// A manager that records which views it brought to the front.
+class PresentingManager : public TDocManager {
+public:
+  using TDocManager::TDocManager;
+  std::vector<TView*> Presented;
+
+protected:
+  void PresentView(TView& view) override { Presented.push_back(&view); }
+};
+
 class DocManagerTest : public testing::Test {
 protected:
   DocManagerTest() {
@@ -83,7 +98,7 @@ protected:
   }
 
   ScriptedUserServices Services{[](const std::string& failure) { ADD_FAILURE() << failure; }};
-  TDocManager Manager{Services};
+  PresentingManager Manager{Services};
   TDocTemplate* Model = nullptr;
   TDocTemplate* Csv = nullptr;
   TDocTemplate* Chart = nullptr;
@@ -162,8 +177,11 @@ TEST_F(DocManagerTest, FailedOpenIsReportedOnceAndLeavesNothingBehind) {
   EXPECT_EQ(Closed, 0);  // a document that never opened asks nothing on its way out
 }
 
-TEST_F(DocManagerTest, FileOpenUsesTheKindChosen) {
-  Services.ExpectFile(TFileChoice{"/data/export.txt", 1}, TFileDialogMode::Open).ExpectFile(std::nullopt);
+// Regression: the filter chosen in the open dialog decided the kind, so a text file opened while
+// the dialog showed model files was saved over as a model file. The file decides; the base manager
+// knows no contents and goes by the name.
+TEST_F(DocManagerTest, FileOpenGoesByTheFileNotByTheFilterShown) {
+  Services.ExpectFile(TFileChoice{"/data/table.csv", 0}, TFileDialogMode::Open).ExpectFile(std::nullopt);
   TFileDocument* document = Manager.FileOpen();
   ASSERT_NE(document, nullptr);
   EXPECT_EQ(document->GetTemplate(), Csv);
@@ -175,10 +193,64 @@ TEST_F(DocManagerTest, FileOpenUsesTheKindChosen) {
   EXPECT_EQ(request.Kinds[2].Description + " " + request.Kinds[2].Filter, "All files *");
   EXPECT_EQ(Manager.FileOpen(), nullptr);  // cancelled
 
-  // "All files": the kind the name matches, else the first kind.
-  Services.ExpectFile(TFileChoice{"/data/table.csv", 2}).ExpectFile(TFileChoice{"/data/notes.txt", 2});
-  EXPECT_EQ(Manager.FileOpen()->GetTemplate(), Csv);
+  // A name of no kind, under any filter: the first kind.
+  Services.ExpectFile(TFileChoice{"/data/export.txt", 1}).ExpectFile(TFileChoice{"/data/notes.txt", 2});
   EXPECT_EQ(Manager.FileOpen()->GetTemplate(), Model);
+  EXPECT_EQ(Manager.FileOpen()->GetTemplate(), Model);
+}
+
+// Regression: opening a file that was open already made a second, independent document on it; the
+// one saved last silently undid the other's changes.
+TEST_F(DocManagerTest, OpeningAnOpenFileBringsItsDocumentForward) {
+  TempDir folder;
+  const std::string path = folder.write("a.orv", "model");
+  std::filesystem::create_directory(folder.path() / "sub");
+  std::filesystem::create_symlink(path, folder.path() / "link.orv");
+  auto* document = static_cast<TestDocument*>(Manager.OpenPath(path));
+  ASSERT_NE(document, nullptr);
+  const std::string sameFile[] = {path, (folder.path() / "sub" / ".." / "a.orv").string(),
+                                  (folder.path() / "link.orv").string()};
+  for (const std::string& name : sameFile) {
+    Manager.Presented.clear();
+    EXPECT_EQ(Manager.OpenPath(name), document) << name;
+    EXPECT_EQ(Manager.Presented, (std::vector<TView*>{&ViewOf(*document)})) << name;
+  }
+  Services.ExpectFile(TFileChoice{path, 1}, TFileDialogMode::Open);
+  EXPECT_EQ(Manager.FileOpen(), document);
+  // A file that is not on the disk (any more) is known by its name.
+  TFileDocument* elsewhere = Manager.OpenPath("/data/elsewhere.orv");
+  EXPECT_EQ(Manager.OpenPath("/data/./elsewhere.orv"), elsewhere);
+  EXPECT_EQ(document->Opens, 1);
+  EXPECT_EQ(Manager.GetDocuments(), (std::vector<TFileDocument*>{document, elsewhere}));
+
+  // Another file is another document.
+  EXPECT_NE(Manager.OpenPath(folder.write("b.orv", "model")), document);
+  EXPECT_EQ(Manager.GetDocuments().size(), 3u);
+}
+
+// Regression: a Save As that failed left the document under the new name, so the next Save went
+// there (or, on closing, the document seemed saved where nothing was written).
+TEST_F(DocManagerTest, FailedSaveAsKeepsNameKindAndPath) {
+  auto* document = static_cast<TestDocument*>(Manager.OpenPath("/data/a.orv"));
+  ASSERT_NE(document, nullptr);
+  Services.ExpectFile(TFileChoice{"/data/unwritable/b.CSV", 1}, TFileDialogMode::Save);
+  EXPECT_FALSE(Manager.FileSaveAs(*document));
+  EXPECT_EQ(document->GetDocPath(), "/data/a.orv");
+  EXPECT_EQ(document->GetTemplate(), Model);
+  EXPECT_EQ(ViewOf(*document).Title, "a.orv");
+  EXPECT_TRUE(document->Saved.empty());
+
+  // Saving on the way out: a save that fails asks for another file, until one takes it or the user
+  // cancels; each failure leaves the name as it was.
+  document->SetDocPath("/data/unwritable/a.orv");
+  Services.ExpectFile(TFileChoice{"/data/unwritable/c.orv", 0}).ExpectFile(std::nullopt);
+  EXPECT_FALSE(Manager.SaveOrChoose(*document));
+  EXPECT_EQ(document->GetDocPath(), "/data/unwritable/a.orv");
+  Services.ExpectFile(TFileChoice{"/data/unwritable/c.orv", 0}).ExpectFile(TFileChoice{"/data/d.CSV", 1});
+  EXPECT_TRUE(Manager.SaveOrChoose(*document));
+  EXPECT_EQ(document->GetDocPath(), "/data/d.CSV");
+  EXPECT_EQ(document->GetTemplate(), Csv);
+  EXPECT_EQ(document->Saved, (std::vector<std::string>{"/data/d.CSV"}));
 }
 
 TEST_F(DocManagerTest, SaveAsSwitchesKindAndAddsTheExtension) {

@@ -32,6 +32,14 @@ public:
   QString ErrorText() const override { return QStringLiteral("Value is out of range:\n\tMin: 1\n\tMax: 500 !"); }
 };
 
+// The Qt message boxes and file dialogs without a progress window.
+class MessageBoxServices : public TQtUserServices {
+public:
+  void ShowProgress(const std::string&, const std::string&, bool) override {}
+  void SetProgress(int) override {}
+  void HideProgress() override {}
+};
+
 void WriteFile(const QString& path, const QByteArray& text) {
   QFile file(path);
   QVERIFY(file.open(QIODevice::WriteOnly));
@@ -184,6 +192,35 @@ private slots:
     QCOMPARE(dialog->selectedNameFilter(), QStringLiteral("Comma delimited (*.CSV *.csv)"));
     QCOMPARE(dialog->defaultSuffix(), QStringLiteral("CSV"));
     QCOMPARE(TQtUserServices::ChoiceOf(*dialog, request).Kind, 1);
+  }
+
+  // The closing question with Yes, No and Cancel: a key pressed by habit must not throw changes
+  // away. Enter is Yes; Escape and the window's close button are Cancel.
+  void yesNoCancelBoxAnswersKeysAndTheCloseButton_data() {
+    QTest::addColumn<int>("way");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Enter") << 0 << int(TMsgAnswer::Yes);
+    QTest::newRow("Escape") << 1 << int(TMsgAnswer::Cancel);
+    QTest::newRow("close button") << 2 << int(TMsgAnswer::Cancel);
+  }
+
+  void yesNoCancelBoxAnswersKeysAndTheCloseButton() {
+    QFETCH(int, way);
+    QFETCH(int, answer);
+    MessageBoxServices services;
+    DialogAnswer closer([way](QDialog& box) {
+      if (way == 2)
+        box.close();
+      else
+        QTest::keyClick(&box, way == 0 ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    const TMsgAnswer given = services.MessageBox({.Text = "The last view was closed!\nDo you want to save the document?",
+                                                  .Caption = "WARNING",
+                                                  .Buttons = TMsgButtons::YesNoCancel,
+                                                  .Icon = TMsgIcon::Stop,
+                                                  .Default = TMsgAnswer::Yes});
+    QVERIFY(closer.Shown);
+    QCOMPARE(int(given), answer);
   }
 
   void clipboardKeepsTheTextExactly() {
