@@ -170,7 +170,8 @@ OV_API int ovVersion(const char **text);
 OV_API ovModel *ovCreateModel(int nMV, int nVar, int ni);
 
 /* A model read from a CSV model file as the interactive program writes it: line 1
-   "penalty,sign,switch,nMV,columns,method" (only nMV and columns are used), line 2 the names
+   "penalty,sign,switch,nMV,columns,method" (only nMV and columns are used, but the line must be one
+   the program reads: a penalty coefficient above 0, whole numbers), line 2 the names
    (skipped), line 3 one type cell per column ("I " input, "O " output, "E " or any other letter
    ignored, a "D" after the letter marks the column discrete; case does not matter), then nMV lines
    of one value per column, separated by commas. An empty field is a missing value

@@ -63,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SizeCase{"PackedLikeACode", "0.15,0,0,65529,65535,1\n", std::uint32_t(OV_E_SIZE_TOO_LARGE)},
                     SizeCase{"CountBeyondInt", "0.15,0,0,4,99999999999,1\n", std::uint32_t(-8)},
                     SizeCase{"ZeroRows", "0.15,0,0,0,3,1\n", std::uint32_t(-8)},
+                    // The program refuses a line 1 without a penalty coefficient above 0, and so the library.
+                    SizeCase{"PenaltyZero", "0,0,0,4,3,1\n", std::uint32_t(-8)},
                     SizeCase{"FourNumbers", "0.15,0,0,4\nA,B,C\nI ,I ,O \n", std::uint32_t(-8)},
                     SizeCase{"Text", "penalty,sign,switch\n", std::uint32_t(-8)},
                     SizeCase{"Empty", "", std::uint32_t(-8)}),
