@@ -286,6 +286,9 @@ std::string shown(std::string_view text)
 
 CsvReader::CsvReader(std::string_view text)
 {
+    // Spreadsheets saving "CSV UTF-8" put a byte order mark in front; it is no part of line 1.
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
     // Records end at line ends outside quoted fields; a line without a quote is a record as it is.
     int line = 1;
     std::size_t pos = 0;
@@ -574,4 +577,14 @@ bool CsvReader::readPredictionSet(NNPredictBase& set)
     }
     failedLine_ = 0;
     return true;
+}
+
+bool CsvReader::readCounts(std::string_view text, int& rows, int& variables)
+{
+    // Line 1 read as readModel() reads it; the settings it holds go to a model of no further use.
+    CsvReader reader(text);
+    if (reader.records_.empty())
+        return false;
+    EcaModel settings;
+    return reader.readFirstLine(reader.records_.front(), settings, rows, variables);
 }

@@ -61,6 +61,11 @@ public:
     // "inf", "nan" and hexadecimal numbers.
     static std::size_t scanReal(std::string_view text, double& value);
 
+    // The number of model vectors and of variables that line 1 of the model text form at the start
+    // of `text` announces, by the rules of readModel(); false when line 1 does not give them. For
+    // readers that want the sizes without the model (the orvex32 library's size query).
+    static bool readCounts(std::string_view text, int& rows, int& variables);
+
 private:
     // A line of the text, or several when a quoted field holds line breaks, without its line end.
     struct Record {

@@ -136,7 +136,7 @@ KernelPlan EcaModel::makePlan(float p, bool withLocalErrors) const
 }
 
 int EcaModel::predictVector(const KernelPlan& plan, KernelWeights& work, float* x, float* filtrationEstimate,
-                            float* verificationEstimate) const
+                            float* verificationEstimate)
 {
     const int result = work.compute(x);
     if (result == EngineResult::KernelWidthZero)

@@ -88,12 +88,14 @@ public:
     KernelPlan makePlan(float p, bool withLocalErrors) const;
 
     // Predicts one vector: `x` holds normalized values in variable order; its outputs are overwritten.
+    // Reads nothing but the plan, so that callers without a model of their own (the orvex32 library
+    // predicting over its caller's record) predict exactly as the model does.
     // When the plan has local errors, `filtrationEstimate` and `verificationEstimate` (one value per
     // output) receive the local error estimates. Answers EngineResult::Success, KernelWidthZero (nothing
     // written) or NotAvailable (outputs and estimates become MISSING_VALUE). `work` must have been made
     // for `plan`.
-    int predictVector(const KernelPlan& plan, KernelWeights& work, float* x, float* filtrationEstimate,
-                      float* verificationEstimate) const;
+    static int predictVector(const KernelPlan& plan, KernelWeights& work, float* x, float* filtrationEstimate,
+                             float* verificationEstimate);
 
     // Computes the filtration errors (when `withFiltration`) and the verification errors of every model
     // vector into the two error models, with the float penalty coefficient `p` (0: the model's own). A

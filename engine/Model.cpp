@@ -1,6 +1,7 @@
 #include "Model.h"
 
 #include "MissingValue.h"
+#include "ValueTransform.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -8,24 +9,14 @@
 
 namespace {
 
-// The two transforms, in float arithmetic; MISSING_VALUE passes through both unchanged.
 float normalized(float value, const Parameter& descriptor)
 {
-    if (isMissing(value))
-        return value;
-    value = value - descriptor.offset;
-    if (descriptor.scale != 0)
-        value = value / descriptor.scale;
-    return value;
+    return normalizedValue(value, descriptor.offset, descriptor.scale);
 }
 
 float denormalized(float value, const Parameter& descriptor)
 {
-    if (isMissing(value))
-        return value;
-    if (descriptor.scale != 0)
-        value = value * descriptor.scale;
-    return value + descriptor.offset;
+    return denormalizedValue(value, descriptor.offset, descriptor.scale);
 }
 
 // True when the offset and scale are numbers and every value of the variable's range goes to a

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(ovGetDiscreteFlag(model, 0) == -11 && ovGetDiscreteFlag(model, nVar + 1) == -11);
 
-    FUZZ_CHECK(OneOf(ovNormalize(model, static_cast<int>(size % 2)), {0, -4, -5, -6}));
+    FUZZ_CHECK(OneOf(ovNormalize(model, static_cast<int>(size % 2)), {0, -4, -5, -6, -12}));
     std::vector<float> vector(static_cast<std::size_t>(nVar));
     for (int v = 1; v <= nVar; ++v)
         vector[static_cast<std::size_t>(v - 1)] = ovGetVariable(model, 1, v);

@@ -46,7 +46,34 @@ class SamplesAgree(unittest.TestCase):
             self.assertEqual((model.vectors, model.variables, model.inputs), (3, 3, 1))
             self.assertEqual(model.rows(), [[1, None, 2], [3, 4, 5], [6, 7, 8]])
             self.assertEqual([model.discrete(j) for j in range(3)], [True, False, False])
-        self.assertEqual(orvex32.library_version(), (1, 22))
+        self.assertEqual(orvex32.library_version(), (1, 23))
+        self.assertEqual(orvex32.library_version_text(), "1.23.0")
+
+    def test_many_cases_at_once_are_those_of_one_at_a_time(self):
+        cases = NEW_CASES + [[0.5, 0.5], [None, 0.3]]
+        with orvex32.Model(XOR_ROWS, inputs=2) as model:
+            model.normalize(orvex32.STATISTICAL)
+            for method in (orvex32.STATIC, orvex32.DYNAMIC, orvex32.NEAREST_NEIGHBOUR):
+                one_by_one = [model.predict(inputs, 0.5, method) for inputs in cases]
+                for threads in (0, 1, 3):
+                    with self.subTest(method=method, threads=threads):
+                        self.assertEqual(model.predict_many(cases, 0.5, method, threads), one_by_one)
+            self.assertEqual(model.predict_many([], 0.5), [])
+
+    def test_error_distribution_and_penalty_search(self):
+        with orvex32.Model.from_csv(SAMPLES / "xor.csv") as model:
+            model.normalize()
+            errors = model.error_distribution(0.3)
+            self.assertEqual(len(errors.filtration), 4)
+            self.assertEqual(len(errors.verification[0]), 1)
+            self.assertTrue(errors.complete)
+            # One output: its RMS and the total are the same.
+            self.assertEqual(errors.verification_rms[0], errors.verification_rms[1])
+            self.assertGreater(errors.verification_rms[0], errors.filtration_rms[0])
+            search = model.optimize_penalty(0.05, 3, 0.01, seed=1)
+            self.assertTrue(0.05 <= search.coefficient <= 3)
+            self.assertIsNotNone(search.rms)
+            self.assertEqual(model.optimize_penalty(0.05, 3, 0.01, seed=1), search)
 
 
 class Errors(unittest.TestCase):
@@ -78,11 +105,31 @@ class Errors(unittest.TestCase):
                 ("closed model", lambda: closed.predict([0, 0], 0.3), -10),
                 ("vector index", lambda: xor.value(4, 0), -11),
                 ("variable index", lambda: xor.set_value(0, 3, 1.0), -11),
+                ("threads", lambda: xor.error_distribution(0.3, threads=-1), -15),
+                ("search bounds", lambda: xor.optimize_penalty(3, 2), -15),
             ]
             for name, action, code in cases:
                 with self.subTest(name):
                     self.assertEqual(self.code_of(action), code)
             xor.close()
+
+    def test_indices_beyond_the_c_int_range(self):
+        # Regression: ctypes cut such indices to their low 32 bits, so that model.value(2**32, 0) read
+        # row 0 and set_value(2**32, 0, ...) overwrote it.
+        with orvex32.Model(XOR_ROWS, inputs=2) as model:
+            for vector, variable in ((2**32, 0), (0, 2**32), (2**31 - 1, 0), (-2**31 - 2, 0), (2**64, 2**64)):
+                with self.subTest(vector=vector, variable=variable):
+                    with self.assertRaises(IndexError):
+                        model.value(vector, variable)
+                    with self.assertRaises(IndexError):
+                        model.set_value(vector, variable, 99)
+            with self.assertRaises(IndexError):
+                model.discrete(2**32)
+            with self.assertRaises(IndexError):
+                model.set_discrete(2**32)
+            self.assertEqual(model.rows(), XOR_ROWS)
+            with self.assertRaises(ValueError):
+                model.predict([0.5, 0.5], 0.3, method=2**32)
 
     def test_a_case_needs_every_input(self):
         with orvex32.Model(XOR_ROWS, inputs=2) as model, self.assertRaises(ValueError):

@@ -16,8 +16,9 @@ fail() { echo "FAIL: $*" >&2; failed=1; }
 # The programs run with nothing of the caller's environment and outside the build folder.
 clean() { (cd "$work" && env -i PATH=/usr/bin:/bin HOME="$work" XDG_CONFIG_HOME="$work/config" "$@"); }
 
-# What the three samples print in the build tree is what they print built against the prefix.
-for sample in sample1 sample2 sample3; do
+# What the samples print in the build tree is what they print built against the prefix.
+samples=(sample1 sample2 sample3 predictmany)
+for sample in "${samples[@]}"; do
   (cd "$build/samples" && "./$sample") >"$work/$sample.expected" || fail "$sample in the build tree"
 done
 
@@ -26,7 +27,7 @@ done
 # --- the library from C: the installed samples' sources with their make file (pkg-config) and their
 # CMake file (find_package), run against the installed library only.
 run_samples() {  # folder, how it was built
-  for sample in sample1 sample2 sample3; do
+  for sample in "${samples[@]}"; do
     (cd "$1" && LD_LIBRARY_PATH="$prefix/$libdir" "./$sample") | cmp -s - "$work/$sample.expected" ||
       fail "$sample built through $2 prints something else than in the build tree"
   done
@@ -38,8 +39,9 @@ else
   fail "make with pkg-config: $(cat "$work/make.log")"
 fi
 pc_version=$(PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig" pkg-config --modversion orvex32)
-grep -q "OrvexDLL version $pc_version!" "$work/sample1.expected" ||
+grep -q "OrvexDLL version ${pc_version%.*}!" "$work/sample1.expected" && grep -qx "orvex32 $pc_version" "$work/predictmany.expected" ||
   fail "pkg-config gives version $pc_version, the library another"
+[ -e "$prefix/$libdir/liborvex32.so.$pc_version" ] || fail "no liborvex32.so.$pc_version in the prefix"
 
 cp -r "$prefix/share/doc/orvex/examples" "$work/with-cmake-source"
 if "$cmake" -S "$work/with-cmake-source" -B "$work/with-cmake" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_C_COMPILER="$cc" \
@@ -51,15 +53,22 @@ fi
 
 # --- the library from Python: the installed wrapper finds the installed library by its soname.
 xor=$prefix/share/orvex/examples/xor.csv
+# One case after the other, and all at once.
 predictions=$(clean LD_LIBRARY_PATH="$prefix/$libdir" PYTHONPATH="$prefix/share/doc/orvex/examples/python" "$python" -c "
 import sys, orvex32
+cases = [[0.9, 0.1], [0.1, 0.9], [0.2, 0.2], [0.7, 0.7]]
 with orvex32.Model.from_csv(sys.argv[1]) as model:
     model.normalize()
-    for case in ([0.9, 0.1], [0.1, 0.9], [0.2, 0.2], [0.7, 0.7]):
-        print(f'{model.predict(case, 0.3)[0]:.4f}')" "$xor")
+    for case in cases:
+        print(f'{model.predict(case, 0.3)[0]:.4f}')
+    for outputs in model.predict_many(cases, 0.3):
+        print(f'{outputs[0]:.4f}')" "$xor")
 sample1_predictions=$(sed -n 's/^\t *[0-9.]*, *[0-9.]*, *\([0-9.]*\)$/\1/p' "$work/sample1.expected")
-[ -n "$sample1_predictions" ] && [ "$predictions" = "$sample1_predictions" ] ||
+[ -n "$sample1_predictions" ] && [ "$predictions" = "$(printf '%s\n%s' "$sample1_predictions" "$sample1_predictions")" ] ||
   fail "the installed Python wrapper predicts '$predictions', sample1 '$sample1_predictions'"
+many_predictions=$(sed -n 's/^ [0-9.]*  [0-9.]*  \([0-9.]*\)$/\1/p' "$work/predictmany.expected")
+[ "$many_predictions" = "$sample1_predictions" ] ||
+  fail "predictmany predicts '$many_predictions', sample1 '$sample1_predictions'"
 
 # --- the command-line tool from the prefix: its version, and a prediction on an installed example
 # that gives sample1's numbers.

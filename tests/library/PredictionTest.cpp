@@ -113,14 +113,21 @@ INSTANTIATE_TEST_SUITE_P(Methods, Prediction,
                                          MethodCase{"NeverNormalized", -1, 0.8f, 0}),
                          [](const auto &info) { return info.param.name; });
 
-TEST(Prediction, NeverNormalizedModelGivesTheInputsBackUnchanged)
+// The inputs come back as they were given, also from a normalized model (where the trip to
+// normalized units and back used to move them by a rounding).
+TEST(Prediction, GivesTheInputsBackUnchanged)
 {
-    TestModel model = makeModel(surface, 2);
-    ASSERT_NE(model, nullptr);
-    float vector[4] = {1.2345678f, -0.3f, 999, 999};
-    ASSERT_EQ(ovPrediction(model.get(), vector, 0.5f, 1), 0);
-    EXPECT_EQ(vector[0], 1.2345678f);
-    EXPECT_EQ(vector[1], -0.3f);
+    for (int normalization : {-1, 0, 1}) {
+        TestModel model = makeModel(surface, 2);
+        ASSERT_NE(model, nullptr);
+        if (normalization >= 0) {
+            ASSERT_EQ(ovNormalize(model.get(), normalization), 0);
+        }
+        float vector[4] = {1.2345678f, -0.3f, 999, 999};
+        ASSERT_EQ(ovPrediction(model.get(), vector, 0.5f, 1), 0);
+        EXPECT_EQ(vector[0], 1.2345678f);
+        EXPECT_EQ(vector[1], -0.3f);
+    }
 }
 
 std::array<std::uint32_t, 4> bitsOf(const float (&vector)[4])
@@ -133,11 +140,13 @@ TEST(Prediction, RefusesAndLeavesTheVectorUntouched)
     TestModel model = makeModel(surface, 2);
     ASSERT_NE(model, nullptr);
     ASSERT_EQ(ovNormalize(model.get(), 0), 0);
-    for (float p : {0.0f, -1.0f, -0.0f, NAN}) {
+    for (float p : {0.0f, -1.0f, -0.0f, NAN, INFINITY}) {
         float vector[4] = {1, 2, 3, 4};
         EXPECT_EQ(ovPrediction(model.get(), vector, p, 0), -1) << p;
         EXPECT_EQ(bitsOf(vector), bitsOf({1, 2, 3, 4}));
     }
+    // Regression: a null vector crashed the prediction.
+    EXPECT_EQ(ovPrediction(model.get(), nullptr, 0.5f, 0), OV_E_NULL_ARGUMENT);
     for (int ni : {0, 4}) {
         ovModel noInputOrOutput = *model;
         noInputOrOutput.ni = ni;

@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string banner = "\nOrvexDLL version 1.22! Kernel prediction from examples."
+const std::string banner = "\nOrvexDLL version 1.23! Kernel prediction from examples."
                            "\n---------------------------------------------------\n";
 
 std::string expectedOutput(const std::string &modelName, const std::string &penalty,

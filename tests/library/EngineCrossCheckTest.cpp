@@ -1,11 +1,10 @@
-// The engine and the orvex32 library implement the same kernel prediction and round at the same
-// places, so on the same data they must give the same numbers. The library is used here only as a
-// reference; the engine never links it.
+// The library predicts with the program's engine, so on the same data the program's prediction run
+// (the document's path: normalize the model, normalize the cases, run, denormalize) and the library
+// give the same numbers to the last bit: ovPrediction case by case, and ovPredictMany on any number
+// of threads.
+// The engine's MISSING_VALUE is the library's, under its own name.
+#define OV_NO_LEGACY_NAMES
 #include "orvexdll.h"
-
-// Both sides name their missing-value marker MISSING_VALUE; the library's is a macro.
-static constexpr float LibraryMissingValue = MISSING_VALUE;
-#undef MISSING_VALUE
 
 #include "engine/EcaModel.h"
 #include "engine/EngineResult.h"
@@ -14,8 +13,11 @@ static constexpr float LibraryMissingValue = MISSING_VALUE;
 
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <random>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,7 @@ struct LibraryModel {
 };
 
 constexpr int RowsPerCheck = 40;
+constexpr int ThreadCounts[] = {1, 2, 7};
 
 // Positions of the engine's variables in the library's order.
 std::vector<int> libraryOrder(const Layout& layout)
@@ -49,20 +52,13 @@ std::vector<int> libraryOrder(const Layout& layout)
     return order;
 }
 
-// Results agree to one float ulp: the two sides do the same operations in the same order, and this
-// leaves room only for a last-place difference should a compiler order one of them otherwise.
-bool withinOneUlp(float a, float b)
+std::uint32_t bitsOf(float value)
 {
-    if (a == b)
-        return true;
-    if (std::isnan(a) || std::isnan(b) || (a < 0) != (b < 0))
-        return false;
-    const auto ia = std::bit_cast<std::int32_t>(a);
-    const auto ib = std::bit_cast<std::int32_t>(b);
-    return ia - ib == 1 || ib - ia == 1;
+    return std::bit_cast<std::uint32_t>(value);
 }
 
-// Predicts a random set with both; answers how many rows the library could not predict.
+// Predicts a random set with the engine and with both library functions; answers how many rows the
+// library could not predict.
 int crossCheck(const Layout& layout, int method, float p, int normalization, unsigned seed)
 {
     SCOPED_TRACE("seed " + std::to_string(seed) + ", method " + std::to_string(method) + ", p " +
@@ -105,23 +101,10 @@ int crossCheck(const Layout& layout, int method, float p, int normalization, uns
     engine.setNormalizationMethod(normalization);
     EXPECT_EQ(engine.normalizeAndLock(), 0);
     EXPECT_EQ(ovNormalize(library.model, normalization == Model::Statistical ? 1 : 0), 0);
-    // The regular method takes the same steps on both sides. The statistical one adds up in double in
-    // the engine and in float in the library, so the two agree only closely; the library then predicts
-    // with the engine's offsets, scales and normalized values, for a comparison of the predictions alone.
     for (int l = 0; l < libraryVariables; ++l) {
-        const int j = order[static_cast<std::size_t>(l)];
-        const Parameter& descriptor = engine.variable(j);
-        if (normalization == Model::Regular) {
-            EXPECT_EQ(descriptor.offset, library.model->n1[l]) << "offset of variable " << l;
-            EXPECT_EQ(descriptor.scale, library.model->n2[l]) << "scale of variable " << l;
-        } else {
-            EXPECT_NEAR(descriptor.offset, library.model->n1[l], 1e-4 * descriptor.scale) << "offset of variable " << l;
-            EXPECT_NEAR(descriptor.scale, library.model->n2[l], 1e-5 * descriptor.scale) << "scale of variable " << l;
-        }
-        library.model->n1[l] = descriptor.offset;
-        library.model->n2[l] = descriptor.scale;
-        for (int r = 0; r < vectors; ++r)
-            library.model->data[r][l] = engine.vector(r)[j];
+        const Parameter& descriptor = engine.variable(order[static_cast<std::size_t>(l)]);
+        EXPECT_EQ(bitsOf(descriptor.offset), bitsOf(library.model->n1[l])) << "offset of variable " << l;
+        EXPECT_EQ(bitsOf(descriptor.scale), bitsOf(library.model->n2[l])) << "scale of variable " << l;
     }
 
     // Prediction vectors in the user's units, each with at least one input value.
@@ -143,48 +126,63 @@ int crossCheck(const Layout& layout, int method, float p, int normalization, uns
             (*row)[order[0]] = 1;
         set.appendRow(std::move(row));
     }
-    std::vector<std::vector<float>> libraryRows;
-    for (int r = 0; r < RowsPerCheck; ++r) {
-        std::vector<float> vector(static_cast<std::size_t>(libraryVariables));
+    std::vector<float> cases;  // row-major, in the library's order
+    for (int r = 0; r < RowsPerCheck; ++r)
         for (int l = 0; l < libraryVariables; ++l)
-            vector[static_cast<std::size_t>(l)] = set.row(r)[order[static_cast<std::size_t>(l)]];
-        libraryRows.push_back(vector);
-    }
+            cases.push_back(set.row(r)[order[static_cast<std::size_t>(l)]]);
 
     set.normalizeAll();
     const int engineResult = set.runPrediction(p);
     set.denormalizeAll();
-    int libraryResult = 0;
-    int unpredictable = 0;
-    for (std::vector<float>& vector : libraryRows) {
-        const int code = ovPrediction(library.model, vector.data(), p, method);
-        EXPECT_TRUE(code == 0 || code == -3) << code;
-        if (code == -3) {
+
+    // One case after the other.
+    std::vector<float> single = cases;
+    std::vector<int> singleCodes;
+    int libraryResult = EngineResult::Success;
+    for (int r = 0; r < RowsPerCheck; ++r) {
+        const int code = ovPrediction(library.model, single.data() + r * libraryVariables, p, method);
+        EXPECT_TRUE(code == OV_OK || code == OV_E_NOT_PREDICTABLE) << code;
+        singleCodes.push_back(code);
+        if (code == OV_E_NOT_PREDICTABLE)
             libraryResult = EngineResult::NotAvailable;
-            ++unpredictable;
-        }
     }
     EXPECT_EQ(engineResult, libraryResult);
-
-    for (int r = 0; r < RowsPerCheck; ++r)
-        for (int l = inputs; l < libraryVariables; ++l) {
+    int unpredictable = 0;
+    for (int r = 0; r < RowsPerCheck; ++r) {
+        unpredictable += singleCodes[static_cast<std::size_t>(r)] == OV_OK ? 0 : 1;
+        for (int l = 0; l < libraryVariables; ++l) {
+            const float fromLibrary = single[static_cast<std::size_t>(r * libraryVariables + l)];
             const float fromEngine = set.row(r)[order[static_cast<std::size_t>(l)]];
-            const float fromLibrary = libraryRows[static_cast<std::size_t>(r)][static_cast<std::size_t>(l)];
-            EXPECT_TRUE(withinOneUlp(fromEngine, fromLibrary))
-                << "row " << r << ", output " << l - inputs << ": engine " << fromEngine << ", library "
-                << fromLibrary;
+            if (l < inputs)  // left as they were
+                EXPECT_EQ(bitsOf(fromLibrary), bitsOf(cases[static_cast<std::size_t>(r * libraryVariables + l)]));
+            else
+                EXPECT_EQ(bitsOf(fromEngine), bitsOf(fromLibrary))
+                    << "row " << r << ", output " << l - inputs << ": engine " << fromEngine << ", library "
+                    << fromLibrary;
         }
+    }
+
+    // All at once, on several threads: the very same bits and codes.
+    for (int threads : ThreadCounts) {
+        std::vector<float> many = cases;
+        std::vector<int> codes(RowsPerCheck, 99);
+        const int code = ovPredictMany(library.model, many.data(), RowsPerCheck, p, method, threads, codes.data());
+        EXPECT_EQ(code, unpredictable > 0 ? OV_E_NOT_PREDICTABLE : OV_OK) << threads << " threads";
+        EXPECT_EQ(codes, singleCodes) << threads << " threads";
+        for (std::size_t i = 0; i < many.size(); ++i)
+            EXPECT_EQ(bitsOf(many[i]), bitsOf(single[i])) << threads << " threads, value " << i;
+    }
     return unpredictable;
 }
 
 }  // namespace
 
-TEST(LibraryCrossCheck, SameMissingValue)
+TEST(EngineCrossCheck, SameMissingValue)
 {
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(LibraryMissingValue), std::bit_cast<std::uint32_t>(MISSING_VALUE));
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(OV_MISSING_VALUE), std::bit_cast<std::uint32_t>(MISSING_VALUE));
 }
 
-TEST(LibraryCrossCheck, EnginePredictsWhatTheLibraryPredicts)
+TEST(EngineCrossCheck, LibraryPredictsWhatTheProgramPredicts)
 {
     const Layout layouts[] = {
         {{Parameter::Input, Parameter::Output}, {0, 0}},
