@@ -59,13 +59,8 @@ void NNEditCellWindow::WriteCell(const QString& text) {
   if (!value)
     return;
   Parameter& variable = model.variable(CurCol);
-  if (*value < variable.rangeMinimum || *value > variable.rangeMaximum) {
-    ParDlg question(EditView, Doc().Services(), variable, *value);
-    if (question.exec() != QDialog::Accepted)
-      return;
-    variable.rangeMaximum = std::max(variable.rangeMaximum, *value);
-    variable.rangeMinimum = std::min(variable.rangeMinimum, *value);
-  }
+  if (!ParDlg::AcceptIntoRange(EditView, Doc().Services(), variable, *value, *value))
+    return;
   vector[CurCol] = *value;
   UpdateCell(CurRow, CurCol);
 }

@@ -114,6 +114,14 @@ void ORVNPredictionView::PasteText(const std::string& text) {
                          .Owner = this});
     width = available;
   }
+  // A block that is partly numbers is refused whole, with the message typing gives.
+  if (const std::optional<std::string> refused = block.FirstNonNumber(rows, width)) {
+    services.MessageBox({.Text = "Entered string '" + *refused + "' is not a number!",
+                         .Caption = "ERROR",
+                         .Icon = TMsgIcon::Stop,
+                         .Owner = this});
+    return;
+  }
   // The rows added and the cells written are one step to undo.
   doc.EditAsOneStep([&] {
     if (const int missing = rows - (doc.GetPredictBase().rowCount() - row0); missing > 0) {

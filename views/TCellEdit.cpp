@@ -6,6 +6,7 @@
 #include "AppValues.h"
 #include "TCellWindow.h"
 #include "TFilterValidator.h"
+#include "TGridNavigation.h"
 
 TCellEdit::TCellEdit(QWidget* parent) : QLineEdit(parent) {
   setObjectName(QString::number(ControlId));
@@ -64,10 +65,11 @@ void TCellEdit::CommitOpenEdit() {
 }
 
 bool TCellEdit::event(QEvent* event) {
-  // Tab belongs to the edit, not to the focus chain of the tool bar.
+  // Tab and Shift+Tab belong to the edit, not to the focus chain of the tool bar.
   if (event->type() == QEvent::KeyPress && Grid) {
     auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
       keyPressEvent(key);
       return true;
     }
@@ -94,17 +96,20 @@ void TCellEdit::keyPressEvent(QKeyEvent* event) {
     return;
   }
   const int key = event->key();
-  switch (key) {
-  case Qt::Key_Return:
-  case Qt::Key_Enter:
+  // Enter, Tab and their Shift forms finish any edit and step the grid's cursor.
+  if (TGridNavigation::StepOfKey(key, event->modifiers()) != TGridNavigation::None) {
+    const QPointer<TCellWindow> grid = Grid;
     Commit();
     ReturnFocus();
+    if (grid)
+      grid->ForwardKey(key, event->modifiers() & Qt::ShiftModifier);
     return;
+  }
+  switch (key) {
   case Qt::Key_Escape:
     EditOpen = false;
     ReturnFocus();
     return;
-  case Qt::Key_Tab:
   case Qt::Key_PageUp:
   case Qt::Key_PageDown:
   case Qt::Key_Left:
@@ -120,8 +125,6 @@ void TCellEdit::keyPressEvent(QKeyEvent* event) {
         grid->ForwardKey(key);
       return;
     }
-    if (key == Qt::Key_Tab)
-      return;  // nothing to move inside the text
     break;
   default: break;
   }

@@ -2,10 +2,10 @@
 // The program's one cell editor, on the main window's tool bar. It always shows the text of the
 // current cell of the view that has the focus, and it is where a cell is edited: F2 or a click
 // into it edits with the cursor keys moving inside the text; typing over a cell (any printable
-// character) starts an edit in which the cursor keys, Tab and the page keys commit the text and go
-// on moving in the grid. Enter commits and returns to the
-// grid; Escape returns without committing, the typed text staying until the next cursor move or
-// view activation shows the cell again. A cell that cannot be edited refuses the editor with a
+// character) starts an edit in which the cursor keys and the page keys commit the text and go on
+// moving in the grid. In either edit Enter, Tab and their Shift forms commit, return to the grid
+// and step its cursor (down, right, left, up); Escape returns without committing, the typed text
+// staying until the next cursor move or view activation shows the cell again. A cell that cannot be edited refuses the editor with a
 // beep.
 //
 // An edit stays open from its first character (or F2, or a click into the editor) until it is

@@ -225,6 +225,24 @@ void TCellWindow::ScrollTo(int row, int col) {
   SetScrollPosition(Qt::Horizontal, FirstCol);
 }
 
+void TCellWindow::ScrollIntoView(int row, int col) {
+  int firstRow = FirstRow, firstCol = FirstCol;
+  if (row < firstRow)
+    firstRow = row;
+  else
+    while (firstRow < MaxFirstRow && RowBottom(row) - RowBottom(firstRow - 1) > height())
+      ++firstRow;
+  if (col < firstCol)
+    firstCol = col;
+  else
+    while (firstCol < MaxFirstCol && ColumnRight(col) - ColumnRight(firstCol - 1) > width())
+      ++firstCol;
+  if (firstRow != FirstRow)
+    VerticalScroll(ThumbPosition, firstRow);
+  if (firstCol != FirstCol)
+    HorizontalScroll(ThumbPosition, firstCol);
+}
+
 void TCellWindow::SetRowCount(int lastRow) {
   LastRow = lastRow;
   FirstRow = FirstCol = 0;
@@ -477,11 +495,11 @@ void TCellWindow::TakeFocus() {
     setFocus(Qt::OtherFocusReason);
 }
 
-void TCellWindow::ForwardKey(int key) {
+void TCellWindow::ForwardKey(int key, Qt::KeyboardModifiers modifiers) {
   if (View)
-    View->KeyDown(key);
+    View->KeyDown(key, modifiers);
   else
-    KeyDown(key);
+    KeyDown(key, modifiers);
 }
 
 void TCellWindow::DeselectView() {

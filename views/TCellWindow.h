@@ -117,6 +117,8 @@ public:
   void UpdateScrollRanges(const QRect& client = {});
   // Scrolls as near to (row, col) as the ranges allow and makes the first visible cell current.
   void ScrollTo(int row, int col);
+  // Scrolls as little as brings the cell (row, col) fully into view; the cursor stays.
+  void ScrollIntoView(int row, int col);
   void SetRowCount(int lastRow);
   void SetColumnCount(int lastCol);
   // Makes this grid the editor's and shows the current cell in it.
@@ -138,7 +140,7 @@ public:
   // Gives the focus to the owning view (which attaches the editor), or takes it itself.
   void TakeFocus();
   // Passes a key on to the owning view, as if pressed there.
-  void ForwardKey(int key);
+  void ForwardKey(int key, Qt::KeyboardModifiers modifiers = {});
 
   // Draws text at a reference point the way the alignment code says.
   static void DrawAlignedText(QPainter& painter, int x, int y, const QString& text, int align);

@@ -106,6 +106,16 @@ void TSSView::MoveCursorTo(int row, int col) {
   RowStrip->SetCurrentCell(row, col);
 }
 
+void TSSView::StepCursor(TGridNavigation::Step step) {
+  const QPoint target = TGridNavigation::Target(step, MainGrid->GetCurRow(), MainGrid->GetCurCol(),
+                                                MainGrid->GetLastRow(), MainGrid->GetLastCol());
+  DeselectAll();
+  MainGrid->ScrollIntoView(target.y(), target.x());
+  RowStrip->VerticalScroll(TCellWindow::ThumbPosition, MainGrid->GetFirstRow());
+  ColumnStrip->HorizontalScroll(TCellWindow::ThumbPosition, MainGrid->GetFirstCol());
+  MoveCursorTo(target.y(), target.x());
+}
+
 void TSSView::AddViewRow(int) {
   if (MainGrid->AddRow())
     RowStrip->AddRow();
@@ -152,6 +162,10 @@ void TSSView::ExtendHeaderSelection(const QRect& cells) {
 }
 
 bool TSSView::KeyDown(int key, Qt::KeyboardModifiers modifiers) {
+  if (const TGridNavigation::Step step = TGridNavigation::StepOfKey(key, modifiers); step != TGridNavigation::None) {
+    StepCursor(step);
+    return false;
+  }
   // Shift+Insert, Shift+Delete and Ctrl+Delete belong to commands; when those are off the keys
   // reach the view, and must not act as Insert or Delete.
   if (CanEditStructure() && (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier) {
@@ -218,6 +232,19 @@ QSize TSSView::sizeHint() const {
   const int rows = std::min(MainGrid->GetLastRow() + 1, 20);
   const int height = LayoutY(ColumnHeaderHeight()) + rows * MainGrid->GetRowHeight() + bar + 2;
   return {std::min(width, 100 * App().CharWidth), height};
+}
+
+bool TSSView::event(QEvent* event) {
+  // Tab and Shift+Tab move in the grid, not along the window's focus chain.
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      keyPressEvent(key);
+      return true;
+    }
+  }
+  return TLayoutView::event(event);
 }
 
 void TSSView::focusInEvent(QFocusEvent* event) {

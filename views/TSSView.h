@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "TGridNavigation.h"
 #include "TLayoutView.h"
 
 class QScrollBar;
@@ -61,6 +62,8 @@ public:
   void UpdateAllScrollRanges();
   // The current cell of all three grids (the strips follow in their own row or column).
   void MoveCursorTo(int row, int col);
+  // Moves the cursor as Enter, Tab and their Shift forms do, scrolling the new cell into view.
+  void StepCursor(TGridNavigation::Step step);
   void AddViewRow(int at);
   void AddViewColumn(int at);
   void ScrollAllTo(int row, int col);
@@ -70,8 +73,9 @@ public:
   // grid; cells is what the strip's selection covered before and after the mouse event.
   void ExtendHeaderSelection(const QRect& cells);
 
-  // A key pressed in the view or passed on by the editor: Insert and Delete (without Shift or
-  // Ctrl) edit the structure where the view allows it; everything else goes to the three grids.
+  // A key pressed in the view or passed on by the editor: Enter, Tab and their Shift forms step
+  // the cursor; Insert and Delete (without Shift or Ctrl) edit the structure where the view allows
+  // it; everything else goes to the three grids.
   // True when the key changed the structure.
   bool KeyDown(int key, Qt::KeyboardModifiers modifiers = {});
 
@@ -93,6 +97,7 @@ protected:
   // Takes the grids the derived view made, in the order main grid, column strip, row strip.
   void InstallGrids(TCellWindow* mainGrid, TTopRowCellWindow* columnStrip, TLeftColCellWindow* rowStrip);
 
+  bool event(QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
