@@ -105,19 +105,22 @@ QString NNEditCellWindow::GetCellText(int row, int col, bool forEditing) const {
   return forEditing ? text : FitToColumn(text, value, variable.decimals, col);
 }
 
-QString NNEditCellWindow::FitToColumn(const QString& text, float value, int decimals, int col) const {
+QString NNEditCellWindow::FitToColumn(const QString& text, float value, int decimals, int col,
+                                      const QString& label) const {
   // A value cut at the cell's edge would show digits of another number ("1e30" as "855040.0").
   // What does not fit goes to the exponent form, with fewer decimals as needed, or to "###".
   const QFontMetrics metrics = fontMetrics();
-  const int room = ColumnRight(col) - ColumnRight(col - 1) - 4;
+  const int room = ColumnRight(col) - ColumnRight(col - 1) - 4 - metrics.horizontalAdvance(label);
   if (metrics.horizontalAdvance(text) <= room)
-    return text;
+    return label + text;
+  if (!label.isEmpty() && metrics.horizontalAdvance(text.trimmed()) <= room)
+    return label + text.trimmed();
   for (int digits = std::clamp(decimals, 0, Parameter::MaxDecimals); digits >= 0; --digits) {
     const QString exponent = QString::fromStdString(TCNumber::Format("%.*e", digits, static_cast<double>(value)));
     if (metrics.horizontalAdvance(exponent) <= room)
-      return exponent;
+      return label + exponent;
   }
-  return QStringLiteral("###");
+  return label + QStringLiteral("###");
 }
 
 int NNEditCellWindow::ColumnRight(int col) const {

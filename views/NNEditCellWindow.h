@@ -43,7 +43,9 @@ protected:
   // The number a committed text holds (ReadCellValue); none after "Entered string '...' is not a
   // number!" with `icon`.
   std::optional<float> ReadTypedValue(const QString& text, TMsgIcon icon) const;
-  // The display text of a value, or its exponent form or "###" when it does not fit the column.
-  QString FitToColumn(const QString& text, float value, int decimals, int col) const;
+  // The display text of a value, or its exponent form or "###" when it does not fit the column;
+  // after a label ("V:", "FE:"), which always shows whole, and then without the leading blanks
+  // of the fixed form first.
+  QString FitToColumn(const QString& text, float value, int decimals, int col, const QString& label = {}) const;
   ORVNEditView* EditView;
 };

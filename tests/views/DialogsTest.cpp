@@ -335,10 +335,11 @@ private slots:
     NormParamRecord record{.Regular = true, .Statistical = false};
     NormParamDlg dialog(nullptr, services, record);
     QVERIFY(Child<QRadioButton>(dialog, NormParamDlg::IdRegular)->isChecked());
-    services.ExpectMessage({.Text = "This option is now in the testing phase!\n"
-                                    "It will be fully implemented in the future releases!",
-                            .Caption = "Sorry!",
-                            .Icon = TMsgIcon::Information});
+    // The unfinished advanced settings are off, and say why where the user points.
+    auto* advanced = Child<QPushButton>(dialog, NormParamDlg::IdAdvanced);
+    QVERIFY(!advanced->isEnabled());
+    QCOMPARE(advanced->toolTip(), QStringLiteral("This option is now in the testing phase!\n"
+                                                 "It will be fully implemented in the future releases!"));
     Press(dialog, NormParamDlg::IdAdvanced);
     QVERIFY(Child<QRadioButton>(dialog, NormParamDlg::IdRegular)->isChecked());
     Child<QRadioButton>(dialog, NormParamDlg::IdStatistical)->setChecked(true);
