@@ -11,7 +11,8 @@
 #include "document/ORVNDoc.h"
 #include "engine/MissingValue.h"
 
-NNEditCellWindow::NNEditCellWindow(ORVNEditView* view, TCellEdit* editor) : TCellWindow(view, editor), EditView(view) {}
+NNEditCellWindow::NNEditCellWindow(ORVNEditView* view)
+    : TCellWindow(view, view->GetGridState()), EditView(view) {}
 
 ORVNDoc& NNEditCellWindow::Doc() const { return EditView->GetDoc(); }
 

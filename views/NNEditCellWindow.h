@@ -22,7 +22,7 @@ class ORVNEditView;
 class NNEditCellWindow : public TCellWindow {
   Q_OBJECT
 public:
-  NNEditCellWindow(ORVNEditView* view, TCellEdit* editor);
+  explicit NNEditCellWindow(ORVNEditView* view);
 
   void SetCellText(const QString& text) override;
   bool CanEditCell(int row, int col) override;

@@ -8,8 +8,7 @@
 #include "document/ORVNDoc.h"
 #include "engine/MissingValue.h"
 
-NNErrorCellWindow::NNErrorCellWindow(ORVNErrorView* view, TCellEdit* editor)
-    : NNEditCellWindow(view, editor), ErrorView(view) {}
+NNErrorCellWindow::NNErrorCellWindow(ORVNErrorView* view) : NNEditCellWindow(view), ErrorView(view) {}
 
 void NNErrorCellWindow::SetCellText(const QString&) {
   Doc().Services().MessageBox({.Text = "Can not input data in Error Distribution View!",

@@ -7,8 +7,8 @@
 #include "document/ORVNDoc.h"
 #include "engine/MissingValue.h"
 
-NNPredictionCellWindow::NNPredictionCellWindow(ORVNPredictionView* view, TCellEdit* editor)
-    : NNEditCellWindow(view, editor), PredictionView(view) {}
+NNPredictionCellWindow::NNPredictionCellWindow(ORVNPredictionView* view)
+    : NNEditCellWindow(view), PredictionView(view) {}
 
 ModelVector* NNPredictionCellWindow::RowAt(int row) const {
   NNPredictBase& set = Doc().GetPredictBase();

@@ -8,7 +8,7 @@
 #include "TNamedColor.h"
 #include "document/ORVNDoc.h"
 
-NNTopRowWindow::NNTopRowWindow(ORVNEditView* view) : TTopRowCellWindow(view), EditView(view) {}
+NNTopRowWindow::NNTopRowWindow(ORVNEditView* view) : TTopRowCellWindow(view, view->GetGridState()), EditView(view) {}
 
 ORVNDoc& NNTopRowWindow::Doc() const { return EditView->GetDoc(); }
 

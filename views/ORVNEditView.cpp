@@ -16,10 +16,10 @@
 #include "ParDlg.h"
 #include "StatisticDlg.h"
 #include "TClipboard.h"
-#include "TCellEdit.h"
 #include "TClipboardBlock.h"
 #include "TDocManager.h"
 #include "TDocTemplate.h"
+#include "TGridState.h"
 #include "TMDIChild.h"
 #include "TWaitCursor.h"
 #include "document/ORVNDoc.h"
@@ -43,7 +43,7 @@ ORVNEditView::ORVNEditView(ORVNDoc& document, WithoutGrids, QWidget* parent) : T
 
 ORVNEditView::ORVNEditView(ORVNDoc& document, QWidget* parent) : ORVNEditView(document, WithoutGrids{}, parent) {
   FillEmptyModel();
-  InstallGrids(new NNEditCellWindow(this, App().CellEdit), new NNTopRowWindow(this), new NNLeftColWindow(this));
+  InstallGrids(new NNEditCellWindow(this), new NNTopRowWindow(this), new NNLeftColWindow(this));
   RebuildColumnEdges();
   const EcaModel& model = document.GetModel();
   SetRowCounts(model.vectorCount() - 1);
@@ -388,8 +388,7 @@ void ORVNEditView::ExecuteCommand(int id) {
 }
 
 bool ORVNEditView::IsEditingCell() const {
-  const TCellEdit* editor = MainGrid->GetEditor();
-  return editor && editor->hasFocus();
+  return GetGridState()->EditOpen;
 }
 
 void ORVNEditView::AddRows() {

@@ -5,20 +5,22 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
+#include <utility>
 
 #include "AppValues.h"
-#include "TCellEdit.h"
 #include "TCellWindow.h"
 #include "TClipboard.h"
+#include "TGridState.h"
 #include "TLeftColCellWindow.h"
 #include "TNamedColor.h"
 #include "TTopRowCellWindow.h"
 #include "TWaitCursor.h"
 
 TSSView::TSSView(TFileDocument& document, QWidget* parent)
-    : TLayoutView(document, parent), VerticalBar(new QScrollBar(Qt::Vertical, this)),
-      HorizontalBar(new QScrollBar(Qt::Horizontal, this)) {
+    : TLayoutView(document, parent), GridState(new TGridState(this)),
+      VerticalBar(new QScrollBar(Qt::Vertical, this)), HorizontalBar(new QScrollBar(Qt::Horizontal, this)) {
   setFocusPolicy(Qt::StrongFocus);
+  FollowGridState();
   for (QScrollBar* bar : {VerticalBar, HorizontalBar}) {
     // Dragging the thumb moves the grid when the thumb is let go.
     bar->setTracking(false);
@@ -30,7 +32,24 @@ TSSView::TSSView(TFileDocument& document, QWidget* parent)
   }
 }
 
-TSSView::~TSSView() = default;
+TSSView::~TSSView() {
+  // The grids go before the state they keep their cursor in, which would otherwise go first, as
+  // the first child made.
+  delete std::exchange(MainGrid, nullptr);
+  delete std::exchange(ColumnStrip, nullptr);
+  delete std::exchange(RowStrip, nullptr);
+}
+
+void TSSView::FollowGridState() {
+  connect(GridState, &TGridState::FocusWanted, this, [this] { setFocus(Qt::OtherFocusReason); });
+  connect(GridState, &TGridState::KeyForwarded, this,
+          [this](int key, Qt::KeyboardModifiers modifiers) { KeyDown(key, modifiers); });
+  connect(GridState, &TGridState::DeselectAllWanted, this, &TSSView::DeselectAll);
+  connect(GridState, &TGridState::CursorMoveWanted, this, &TSSView::MoveCursorTo);
+  connect(GridState, &TGridState::HeaderSelectionExtended, this, &TSSView::ExtendHeaderSelection);
+  connect(GridState, &TGridState::ScrollRangeChanged, this, &TSSView::SetScrollRange);
+  connect(GridState, &TGridState::ScrollPositionChanged, this, &TSSView::SetScrollPosition);
+}
 
 void TSSView::InstallGrids(TCellWindow* mainGrid, TTopRowCellWindow* columnStrip, TLeftColCellWindow* rowStrip) {
   MainGrid = mainGrid;
@@ -78,7 +97,7 @@ std::optional<std::string> TSSView::WriteSelection() {
 void TSSView::Refresh() {
   RebuildColumnEdges();
   // The data changed under the cursor; an edit in progress keeps its text.
-  if (TCellEdit* editor = MainGrid->GetEditor(); editor && !editor->hasFocus())
+  if (!GridState->EditOpen)
     MainGrid->LoadEditor();
   update();
   for (QWidget* grid : {static_cast<QWidget*>(MainGrid), static_cast<QWidget*>(ColumnStrip),
@@ -251,8 +270,8 @@ void TSSView::focusInEvent(QFocusEvent* event) {
   TLayoutView::focusInEvent(event);
   // A click into the view takes the focus from an edit typed over a cell before the grid sees the
   // press: the value typed is kept, as in every spreadsheet, before the editor shows the cell again.
-  if (TCellEdit* editor = MainGrid->GetEditor(); editor && event->reason() == Qt::MouseFocusReason)
-    editor->CommitOpenEdit();
+  if (event->reason() == Qt::MouseFocusReason)
+    GridState->CommitOpenEdit(true);
   MainGrid->AttachEditor();
   ColumnStrip->SetCurrentCell(0, MainGrid->GetCurCol());
   RowStrip->SetCurrentCell(MainGrid->GetCurRow(), 0);
@@ -260,8 +279,8 @@ void TSSView::focusInEvent(QFocusEvent* event) {
 
 void TSSView::keyPressEvent(QKeyEvent* event) {
   // Until the window has handed the focus to an edit typed over a cell, its keys still come here.
-  if (TCellEdit* editor = MainGrid->GetEditor(); editor && editor->IsTypingInto(MainGrid)) {
-    editor->TakeKey(event);
+  if (GridState->IsTyping()) {
+    GridState->PassKeyToEdit(event);
     return;
   }
   if (KeyDown(event->key(), event->modifiers()))

@@ -7,7 +7,7 @@
 // pasted text to the derived view, which knows where the values go.
 //
 // A derived view creates its three grids (InstallGrids) with the cell operations that read and
-// write its document, and supplies the column edges.
+// write its document, each made with the view's grid state, and supplies the column edges.
 
 #include <QRect>
 #include <optional>
@@ -19,6 +19,7 @@
 
 class QScrollBar;
 class TCellWindow;
+class TGridState;
 class TLeftColCellWindow;
 class TTopRowCellWindow;
 
@@ -31,6 +32,9 @@ public:
   ~TSSView() override;
 
   TCellWindow* GetMainGrid() const { return MainGrid; }
+  // The cursor, selection, scroll position and open edit the view shares with its main grid and
+  // the cell editor; the grids are made with it.
+  TGridState* GetGridState() const { return GridState; }
   TTopRowCellWindow* GetColumnStrip() const { return ColumnStrip; }
   TLeftColCellWindow* GetRowStrip() const { return RowStrip; }
   QScrollBar* ScrollBar(Qt::Orientation orientation) const;
@@ -111,10 +115,13 @@ protected:
 
 private:
   void LayoutChildren();
+  // Answers the requests of the grids that go beyond one grid.
+  void FollowGridState();
   void ScrollBarAction(Qt::Orientation orientation, int action);
   void ScrollBarReleased(Qt::Orientation orientation);
   void Scroll(Qt::Orientation orientation, int request, int position);
 
+  TGridState* GridState;
   QScrollBar* VerticalBar;
   QScrollBar* HorizontalBar;
 };

@@ -60,8 +60,9 @@ public:
 
 class GridView : public TSSView {
 public:
-  GridView(TFileDocument& document, TCellEdit* editor, int lastRow, int lastCol) : TSSView(document) {
-    InstallGrids(new MapGrid(this, editor), new TestColumnStrip(this), new TLeftColCellWindow(this));
+  GridView(TFileDocument& document, int lastRow, int lastCol) : TSSView(document) {
+    InstallGrids(new MapGrid(this, GetGridState()), new TestColumnStrip(this, GetGridState()),
+                 new TLeftColCellWindow(this, GetGridState()));
     MainGrid->SetRowCount(lastRow);
     MainGrid->SetColumnCount(lastCol);
     ColumnStrip->SetColumnCount(lastCol);
@@ -85,7 +86,7 @@ struct Fixture {
   explicit Fixture(int lastRow = 99, int lastCol = 9) {
     auto* layout = new QVBoxLayout(&Window);
     Editor = new TCellEdit(&Window);
-    View = new GridView(Document, Editor, lastRow, lastCol);
+    View = new GridView(Document, lastRow, lastCol);
     layout->addWidget(Editor);
     layout->addWidget(View, 1);
     Window.resize(600, 400);
@@ -527,7 +528,7 @@ private slots:
     QCOMPARE(f.Editor->text(), QStringLiteral("0,0"));
     delete std::exchange(f.View, nullptr);
     QVERIFY(f.Editor->text().isEmpty());
-    QVERIFY(!f.Editor->AttachedGrid());
+    QVERIFY(!f.Editor->AttachedState());
   }
 
   void clipboardBlocksAreMeasuredByCompleteLines_data() {
