@@ -31,13 +31,13 @@ public:
     int discrete = 0;        // nonzero: any difference counts as a fixed large distance
     float rangeMinimum = 0;
     float rangeMaximum = 0;
-    // Whether someone chose the range: a file that stored it or the user in the variable's
-    // description. A range nobody chose (a new model's variables, one added since) follows the
-    // values typed or pasted without asking; a chosen one asks before it widens.
-    bool rangeSet = true;
     float offset = 0;        // normalized = (value - offset) / scale
     float scale = 1.0f;
     int decimals = 1;        // digits after the point in the cells
     int cellWidth = 10;
     int alignment = 2;       // text alignment code: 0 left, 2 right, 6 centre
+    // Whether someone chose the range: a file that stored it or the user in the variable's
+    // description. A range nobody chose (a new model's variables, one added since) follows the
+    // values typed or pasted without asking; a chosen one asks before it widens.
+    bool rangeSet = true;
 };

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,6 +104,38 @@ private slots:
       QTest::keyClicks(edit, "-4");
       QCOMPARE(edit->text(), QStringLiteral("4"));
     }
+  }
+
+  // Tab goes through the fields as they stand on the screen, Enter in a field to the next one and
+  // Shift+Enter back; Enter in the last field is OK.
+  void variableDescriptionMovesWithTabAndEnter() {
+    ScriptedUserServices services(QtFailure());
+    Parameter variable = Described();
+    ParEditDlg dialog(nullptr, services, variable);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    Edit(dialog, ParEditDlg::IdName)->setFocus();
+    QStringList order;
+    for (int i = 0; i < 7; ++i) {
+      order << QApplication::focusWidget()->objectName();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    // The checked radio button of each group takes the Tab stop.
+    const auto id = [](int control) { return QString::number(control); };
+    QCOMPARE(order, QStringList({id(ParEditDlg::IdName), id(ParEditDlg::IdOutput), id(ParEditDlg::IdDiscrete),
+                                 id(ParEditDlg::IdMinimum), id(ParEditDlg::IdMaximum),
+                                 id(ParEditDlg::IdAlignCenter), id(ParEditDlg::IdDecimals)}));
+    QCOMPARE(QApplication::focusWidget(), Edit(dialog, ParEditDlg::IdCellWidth));
+
+    Edit(dialog, ParEditDlg::IdMinimum)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), Edit(dialog, ParEditDlg::IdMaximum));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), Edit(dialog, ParEditDlg::IdMinimum));
+    QVERIFY(dialog.isVisible());
+    Edit(dialog, ParEditDlg::IdCellWidth)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
   }
 
   void variableDescriptionAppliesTheRecordOnOk() {
