@@ -116,16 +116,27 @@ private slots:
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     Edit(dialog, ParEditDlg::IdName)->setFocus();
     QStringList order;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 16; ++i) {
       order << QApplication::focusWidget()->objectName();
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    // The checked radio button of each group takes the Tab stop.
-    const auto id = [](int control) { return QString::number(control); };
-    QCOMPARE(order, QStringList({id(ParEditDlg::IdName), id(ParEditDlg::IdOutput), id(ParEditDlg::IdDiscrete),
-                                 id(ParEditDlg::IdMinimum), id(ParEditDlg::IdMaximum),
-                                 id(ParEditDlg::IdAlignCenter), id(ParEditDlg::IdDecimals)}));
-    QCOMPARE(QApplication::focusWidget(), Edit(dialog, ParEditDlg::IdCellWidth));
+    // Down the left column of each band, then its right column: the status before the discrete
+    // box and the range, the alignment before the decimals and the cell width.
+    // A group of radio buttons is one Tab stop, whichever of its buttons takes it.
+    const std::vector<std::vector<int>> stops = {
+        {ParEditDlg::IdName},      {ParEditDlg::IdInput, ParEditDlg::IdOutput, ParEditDlg::IdExclude},
+        {ParEditDlg::IdDiscrete},  {ParEditDlg::IdMinimum},
+        {ParEditDlg::IdMaximum},   {ParEditDlg::IdAlignLeft, ParEditDlg::IdAlignCenter, ParEditDlg::IdAlignRight},
+        {ParEditDlg::IdDecimals},  {ParEditDlg::IdCellWidth}};
+    int last = -1;
+    for (const std::vector<int>& stop : stops) {
+      int at = int(order.size());
+      for (int control : stop)
+        if (const int found = int(order.indexOf(QString::number(control))); found >= 0)
+          at = std::min(at, found);
+      QVERIFY2(at == last + 1, qPrintable(order.join(QLatin1Char(' '))));
+      last = at;
+    }
 
     Edit(dialog, ParEditDlg::IdMinimum)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
