@@ -28,11 +28,13 @@ NumpyMatrix::NumpyMatrix(py::handle object, const std::string& name) : Name(name
     ColumnCount = static_cast<int>(array.shape(1));
 
     const char kind = array.dtype().kind();
-    if (kind == 'f' && array.itemsize() == 4) {
+    // Floats in the machine's byte order are read in place; others (big-endian) converted first.
+    const bool native = array.dtype().attr("isnative").cast<bool>();
+    if (native && kind == 'f' && array.itemsize() == 4) {
         Read<float>(array);
         return;
     }
-    if (kind == 'f' && array.itemsize() == 8) {
+    if (native && kind == 'f' && array.itemsize() == 8) {
         Read<double>(array);
         return;
     }

@@ -8,7 +8,7 @@
 // A two-dimensional numeric array from Python, converted once into the floats the engine computes
 // with, row after row: float32 and float64 arrays are read in place in any order and with any
 // strides, other numbers (integers, booleans, other float sizes, number objects) through one
-// conversion to float64. NaN becomes MISSING_VALUE. Anything the engine cannot hold raises
+// conversion to float64 (so are floats in the other byte order). NaN becomes MISSING_VALUE. Anything the engine cannot hold raises
 // ValueError naming the argument and the place: another number of dimensions, no rows or no
 // columns, values that are not numbers, infinities, finite numbers beyond the float range, and the
 // one tiny number that is the marker of a missing value.
