@@ -34,6 +34,7 @@ py::array_t<double> matrix(const std::vector<float>& values, int rows, std::size
 PYBIND11_MODULE(_orvex, m)
 {
     m.doc() = "The compiled core of orvex; use the package orvex.";
+    m.attr("__version__") = ORVEX_PYTHON_VERSION;
     // The program's own messages; bad data is what they mostly answer, so they are ValueErrors too.
     py::register_exception<ModelDocument::Failure>(m, "Error", PyExc_ValueError);
     m.attr("STATIC") = EcaModel::Static;

@@ -34,7 +34,7 @@ from . import _orvex
 from ._orvex import Error
 
 __all__ = ["Model", "load", "Error", "OrvexWarning", "ErrorDistribution", "PenaltySearch"]
-__version__ = "1.23.0"
+__version__ = _orvex.__version__
 __license__ = "MIT"
 __copyright__ = "Copyright (c) The Orvex developers"
 
