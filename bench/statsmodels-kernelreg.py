@@ -7,7 +7,9 @@ Both compute the local-constant estimate with a Gaussian kernel: orvex with the 
 where an example weighs exp(-d / p), d the squared distance over the inputs normalized to mid-range
 and half-range (regular) and p the penalty coefficient; KernelReg with a product of Gaussian
 kernels, exp(-sum((x_j - x_ij)^2 / (2 bw_j^2))). The two are the same weights when every input's
-bandwidth is bw_j = s_j * sqrt(p / 2), s_j its half-range, the scale orvex normalizes it with.
+bandwidth is bw_j = s_j * sqrt(p / 2), s_j its half-range, the scale orvex normalizes it with. The
+engine computes with the normalized inputs as floats; KernelReg gets those very numbers (as
+float64), with the bandwidth sqrt(p / 2), so that the two differ by the arithmetic alone.
 
 Measured: the prediction of 4000 cases over 16 000 examples (KernelReg.fit), and the leave-one-out
 prediction of each of 4000 examples (orvex's error distribution; statsmodels' leave-one-out
@@ -39,9 +41,15 @@ def friedman(rng, n):
     return X.astype(np.float32).astype(np.float64), y.astype(np.float32).astype(np.float64)
 
 
-def bandwidths(X):
-    half_range = (X.max(axis=0) - X.min(axis=0)) / 2
-    return half_range * np.sqrt(PENALTY / 2)
+def normalized_inputs(model, X):
+    """X's inputs as the engine holds them once normalized: (x - offset) / scale in float32."""
+    columns = [model.names.index(name) for name in model.inputs]
+    offsets, scales = model.offsets[columns], model.scales[columns]
+    return ((X.astype(np.float32) - offsets) / scales).astype(np.float64)
+
+
+def bandwidths():
+    return np.full(INPUTS, np.sqrt(PENALTY / 2))
 
 
 def best_of(repeat, run, prepare=lambda: None):
@@ -94,9 +102,11 @@ def main():
     # Prediction of new cases.
     model = normalized_model(X, y)
     orvex_time, ours = best_of(arguments.repeat, lambda _: model.predict(cases)[:, 0])
-    regression = KernelReg(endog=[y], exog=[X], var_type="c" * INPUTS, reg_type="lc", bw=bandwidths(X))
+    regression = KernelReg(endog=[y], exog=[normalized_inputs(model, X)], var_type="c" * INPUTS, reg_type="lc",
+                           bw=bandwidths())
+    their_cases = normalized_inputs(model, cases)
     start = time.perf_counter()
-    theirs = regression.fit(cases)[0]
+    theirs = regression.fit(their_cases)[0]
     statsmodels_time = time.perf_counter() - start
     rows.append((f"predict {len(cases)} cases over {len(X)} examples", orvex_time, statsmodels_time,
                  np.max(np.abs(ours - theirs)) / np.ptp(y)))
@@ -105,8 +115,9 @@ def main():
     # A new model for every run: a model keeps its error distribution until its settings change.
     orvex_time, ours = best_of(arguments.repeat, lambda model: model.errors().loo_predictions[:, 0],
                                lambda: normalized_model(X_loo, y_loo))
-    bw = bandwidths(X_loo)
-    regression = KernelReg(endog=[y_loo], exog=[X_loo], var_type="c" * INPUTS, reg_type="lc", bw=bw)
+    bw = bandwidths()
+    regression = KernelReg(endog=[y_loo], exog=[normalized_inputs(normalized_model(X_loo, y_loo), X_loo)],
+                           var_type="c" * INPUTS, reg_type="lc", bw=bw)
     start = time.perf_counter()
     theirs = statsmodels_loo(regression, bw)
     statsmodels_time = time.perf_counter() - start

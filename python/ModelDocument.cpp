@@ -157,6 +157,22 @@ std::vector<float> ModelDocument::Values() const
     return values;
 }
 
+std::vector<float> ModelDocument::Offsets() const
+{
+    std::vector<float> offsets;
+    for (const Parameter* variable : Document->GetModel().variables())
+        offsets.push_back(variable->offset);
+    return offsets;
+}
+
+std::vector<float> ModelDocument::Scales() const
+{
+    std::vector<float> scales;
+    for (const Parameter* variable : Document->GetModel().variables())
+        scales.push_back(variable->scale);
+    return scales;
+}
+
 bool ModelDocument::IsNormalized() const { return Document->IsLocked(); }
 
 void ModelDocument::Normalize()
@@ -217,10 +233,11 @@ ModelDocument::Prediction ModelDocument::Predict(const std::vector<float>& input
     const std::size_t outputCount = outputPositions.size();
     if (localErrors >= 0) {
         // Computes the error distribution when the model holds none for these settings.
-        if (!(Document->IsErrorEstimationOn() && model.localErrorsAvailable()))
+        // A model file may hold errors that do not line up with its model vectors: none is used.
+        if (!(Document->IsErrorEstimationOn() && model.localErrorsAvailable() && model.errorModelsMatch()))
             Document->SetLocalErrorSettings(nullptr, false, model.localErrorSignMode());
         Document->SetLocalErrorSettings(nullptr, true, localErrors);
-        Check(!model.localErrorsAvailable());
+        Check(!model.localErrorsAvailable() || !model.errorModelsMatch());
     }
 
     NNPredictBase cases(&model);

@@ -51,6 +51,9 @@ public:
     std::vector<int> Outputs() const;
     // The model vectors in the variables' units, row after row.
     std::vector<float> Values() const;
+    // Every variable's normalization: normalized = (value - offset) / scale, in float arithmetic.
+    std::vector<float> Offsets() const;
+    std::vector<float> Scales() const;
 
     bool IsNormalized() const;
     // Normalizes and locks the model with its normalization method (nothing when it is).

@@ -75,6 +75,14 @@ PYBIND11_MODULE(_orvex, m)
                                [](const ModelDocument& self) {
                                    return NumpyMatrix::ToArray(self.Values(), self.VectorCount(), self.VariableCount());
                                })
+        .def_property_readonly("offsets",
+                               [](const ModelDocument& self) {
+                                   return NumpyMatrix::ToArray(self.Offsets(), 1, self.VariableCount());
+                               })
+        .def_property_readonly("scales",
+                               [](const ModelDocument& self) {
+                                   return NumpyMatrix::ToArray(self.Scales(), 1, self.VariableCount());
+                               })
         .def_property_readonly("normalized", &ModelDocument::IsNormalized)
         .def("normalize", &ModelDocument::Normalize, py::call_guard<py::gil_scoped_release>())
         .def_property("penalty", &ModelDocument::Penalty, &ModelDocument::SetPenalty)

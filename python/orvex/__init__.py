@@ -210,6 +210,17 @@ class Model:
         return self._document.values
 
     @property
+    def offsets(self):
+        """Every variable's offset (float32 values): normalized = (value - offset) / scale, computed
+        in float32, once the model is normalized."""
+        return self._document.offsets[0].astype(np.float32)
+
+    @property
+    def scales(self):
+        """Every variable's scale (float32 values); see offsets."""
+        return self._document.scales[0].astype(np.float32)
+
+    @property
     def shape(self):
         """(model vectors, variables)."""
         return (self._document.vector_count, self._document.variable_count)

@@ -125,6 +125,9 @@ def test_settings(friedman_data):
     model.penalty = 2
     assert (model.penalty, model.method, model.normalization) == (2, "nearest", "regular")
     assert model.normalized  # normalized again with the other method
+    data = np.column_stack([X, y])
+    np.testing.assert_allclose(model.offsets, (data.max(axis=0) + data.min(axis=0)) / 2, rtol=1e-6)
+    np.testing.assert_allclose(model.scales, (data.max(axis=0) - data.min(axis=0)) / 2, rtol=1e-6)
     assert not np.array_equal(model.predict(X[:5]), before)
 
 
