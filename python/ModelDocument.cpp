@@ -26,7 +26,10 @@
 
 namespace {
 
-// The engine's thread count is the process's: one computation at a time sets it for itself.
+// The engine's thread count is the process's: one computation at a time sets it for itself. The
+// documents are read under the same lock, since a Python thread may read a model while another
+// computes with it, the interpreter's lock released. Nothing that holds this lock takes the
+// interpreter's, so the two never wait for each other in a circle.
 std::mutex engineRuns;
 
 class EngineRun {
@@ -39,6 +42,8 @@ public:
 private:
     std::lock_guard<std::mutex> Lock;
 };
+
+using Reading = std::lock_guard<std::mutex>;
 
 // The value a cell holds once the two values are added, as the program's error report shows a
 // prediction: missing when either is.
@@ -88,11 +93,12 @@ void ModelDocument::Check(bool failed)
             Warnings.push_back(std::move(message.Text));
     }
     if (failed || !errors.empty())
-        throw Failure(errors.empty() ? std::string(DocumentTexts::LoadError) : errors);
+        throw Failure(errors.empty() ? std::string("The command failed.") : errors);
 }
 
 void ModelDocument::Open(const std::string& path)
 {
+    Reading lock(engineRuns);
     const bool opened = Document->Open(path);
     std::vector<PythonServices::Message> messages = Services.Take();
     if (opened && Document->GetModel().loadError() == 0) {
@@ -110,6 +116,7 @@ void ModelDocument::Open(const std::string& path)
 void ModelDocument::Define(const std::vector<std::string>& names, const std::vector<int>& statuses,
                            const std::vector<int>& discrete, const std::vector<float>& values, int rows)
 {
+    Reading lock(engineRuns);
     EcaModel& model = Document->GetModel();
     const int variables = static_cast<int>(names.size());
     for (int v = 0; v < variables; ++v) {
@@ -138,16 +145,17 @@ void ModelDocument::Define(const std::vector<std::string>& names, const std::vec
     }
 }
 
-int ModelDocument::VariableCount() const { return Document->GetModel().variableCount(); }
-int ModelDocument::VectorCount() const { return Document->GetModel().vectorCount(); }
-std::string ModelDocument::Name(int variable) const { return Document->GetModel().variable(variable).name; }
-int ModelDocument::Status(int variable) const { return Document->GetModel().variable(variable).status; }
-bool ModelDocument::Discrete(int variable) const { return Document->GetModel().variable(variable).isDiscrete(); }
-std::vector<int> ModelDocument::Inputs() const { return Document->GetModel().indexList(Parameter::Input); }
-std::vector<int> ModelDocument::Outputs() const { return Document->GetModel().indexList(Parameter::Output); }
+int ModelDocument::VariableCount() const { Reading lock(engineRuns); return Document->GetModel().variableCount(); }
+int ModelDocument::VectorCount() const { Reading lock(engineRuns); return Document->GetModel().vectorCount(); }
+std::string ModelDocument::Name(int variable) const { Reading lock(engineRuns); return Document->GetModel().variable(variable).name; }
+int ModelDocument::Status(int variable) const { Reading lock(engineRuns); return Document->GetModel().variable(variable).status; }
+bool ModelDocument::Discrete(int variable) const { Reading lock(engineRuns); return Document->GetModel().variable(variable).isDiscrete(); }
+std::vector<int> ModelDocument::Inputs() const { Reading lock(engineRuns); return Document->GetModel().indexList(Parameter::Input); }
+std::vector<int> ModelDocument::Outputs() const { Reading lock(engineRuns); return Document->GetModel().indexList(Parameter::Output); }
 
 std::vector<float> ModelDocument::Values() const
 {
+    Reading lock(engineRuns);
     const EcaModel& model = Document->GetModel();
     std::vector<float> values;
     values.reserve(static_cast<std::size_t>(model.vectorCount()) * static_cast<std::size_t>(model.variableCount()));
@@ -159,6 +167,7 @@ std::vector<float> ModelDocument::Values() const
 
 std::vector<float> ModelDocument::Offsets() const
 {
+    Reading lock(engineRuns);
     std::vector<float> offsets;
     for (const Parameter* variable : Document->GetModel().variables())
         offsets.push_back(variable->offset);
@@ -167,36 +176,37 @@ std::vector<float> ModelDocument::Offsets() const
 
 std::vector<float> ModelDocument::Scales() const
 {
+    Reading lock(engineRuns);
     std::vector<float> scales;
     for (const Parameter* variable : Document->GetModel().variables())
         scales.push_back(variable->scale);
     return scales;
 }
 
-bool ModelDocument::IsNormalized() const { return Document->IsLocked(); }
+bool ModelDocument::IsNormalized() const { Reading lock(engineRuns); return Document->IsLocked(); }
 
 void ModelDocument::Normalize()
 {
-    const int result = Document->Normalize(nullptr);
-    Check(result != 0);
+    EngineRun run(0);
+    RequireNormalized();
 }
 
 void ModelDocument::RequireNormalized()
 {
     if (!Document->IsLocked())
-        Normalize();
+        Check(Document->Normalize(nullptr) != 0);
 }
 
-double ModelDocument::Penalty() const { return Document->GetModel().penaltyCoefficient(); }
-int ModelDocument::Method() const { return Document->GetModel().penaltyMethod(); }
-int ModelDocument::Normalization() const { return Document->GetModel().normalizationMethod(); }
+double ModelDocument::Penalty() const { Reading lock(engineRuns); return Document->GetModel().penaltyCoefficient(); }
+int ModelDocument::Method() const { Reading lock(engineRuns); return Document->GetModel().penaltyMethod(); }
+int ModelDocument::Normalization() const { Reading lock(engineRuns); return Document->GetModel().normalizationMethod(); }
 
 void ModelDocument::SetPenalty(double coefficient)
 {
     // The range of the program's penalty settings.
     requireRange(coefficient, 0.00001, 10000, "penalty");
     EngineRun run(0);
-    Document->SetPenaltySettings(nullptr, Method(), coefficient);
+    Document->SetPenaltySettings(nullptr, Document->GetModel().penaltyMethod(), coefficient);
     Check(false);
 }
 
@@ -205,7 +215,7 @@ void ModelDocument::SetMethod(int method)
     if (method != EcaModel::Static && method != EcaModel::Dynamic && method != EcaModel::NearestNeighbour)
         throw std::invalid_argument("method must be static, dynamic or nearest");
     EngineRun run(0);
-    Document->SetPenaltySettings(nullptr, method, Penalty());
+    Document->SetPenaltySettings(nullptr, method, Document->GetModel().penaltyCoefficient());
     Check(false);
 }
 
@@ -215,7 +225,7 @@ void ModelDocument::SetNormalization(int method)
         throw std::invalid_argument("normalization must be regular or statistical");
     // Renormalizing drops the estimation; turned off first, nothing is recomputed on the way.
     EngineRun run(0);
-    if (Document->IsErrorEstimationOn() && method != Normalization())
+    if (Document->IsErrorEstimationOn() && method != Document->GetModel().normalizationMethod())
         Document->SetLocalErrorSettings(nullptr, false, Document->GetModel().localErrorSignMode());
     Document->SetNormalizationMethod(nullptr, method);
     Check(false);
@@ -363,5 +373,6 @@ void ModelDocument::Save(const std::string& path)
 
 std::vector<std::string> ModelDocument::TakeWarnings()
 {
+    Reading lock(engineRuns);
     return std::exchange(Warnings, {});
 }

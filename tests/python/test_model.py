@@ -241,3 +241,30 @@ def test_bad_data_of_a_model():
         orvex.Model(np.ones((3, 2)), discrete=[5])
     with pytest.raises(ValueError, match="two-dimensional"):
         orvex.Model(np.ones(3))
+
+
+def test_threads_of_python_share_a_model(friedman_data):
+    # Computations release the interpreter's lock; reading and changing a model from other threads
+    # meanwhile must neither crash nor mix results.
+    import threading
+    X, y = friedman_data
+    model = model_of(X, y, method="static", penalty=0.3)
+    expected = model.predict(X)
+    failures = []
+
+    def predict():
+        for _ in range(5):
+            if not np.array_equal(model.predict(X, threads=1), expected):
+                failures.append("predict")
+
+    def read():
+        for _ in range(50):
+            model.values, model.names, model.normalized
+            model.method = "static"
+
+    threads = [threading.Thread(target=predict) for _ in range(3)] + [threading.Thread(target=read)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    assert failures == []

@@ -67,7 +67,9 @@ def test_dataframes(friedman_data):
     assert list(regressor.feature_names_in_) == list(frame.columns)
     assert regressor.model_.names == list(frame.columns) + ["strength"]
     assert regressor.model_.discrete == ["group"]
-    np.testing.assert_array_equal(regressor.predict(frame.iloc[:5]), regressor.predict(frame.iloc[:5].to_numpy()))
+    with pytest.warns(UserWarning, match="feature names"):  # scikit-learn's own
+        plain = regressor.predict(frame.iloc[:5].to_numpy())
+    np.testing.assert_array_equal(regressor.predict(frame.iloc[:5]), plain)
 
 
 @pytest.mark.parametrize("params, message", [
