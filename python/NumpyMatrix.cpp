@@ -71,15 +71,15 @@ float NumpyMatrix::Convert(double value, long long row, long long column) const
 {
     if (std::isnan(value))
         return MISSING_VALUE;
+    const float stored = static_cast<float>(value);
+    if (!std::isinf(stored) && !isMissing(stored))
+        return stored;
     const std::string place = " at row " + std::to_string(row) + ", column " + std::to_string(column);
     if (std::isinf(value))
         throw py::value_error(Name + " holds an infinite value" + place);
-    const float stored = static_cast<float>(value);
     if (std::isinf(stored))
         throw py::value_error(Name + " holds " + std::to_string(value) + place + ", beyond the float range");
-    if (isMissing(stored))
-        throw py::value_error(Name + " holds the reserved marker of a missing value" + place + "; use NaN");
-    return stored;
+    throw py::value_error(Name + " holds the reserved marker of a missing value" + place + "; use NaN");
 }
 
 py::array_t<double> NumpyMatrix::ToArray(const std::vector<float>& values, int rows, int columns)
