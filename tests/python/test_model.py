@@ -166,8 +166,9 @@ def test_load_the_programs_files(examples):
     (np.array([[object()] * 7], dtype=object), "not numbers"),
     (np.full((1, 7), np.inf), "infinite value at row 0, column 0"),
     (np.full((1, 7), 1e300), "beyond the float range"),
+    (np.full((1, 7), np.frombuffer(bytes.fromhex("316a1f03"), "<f4")[0]), "reserved marker of a missing value"),
     (np.full((1, 7), np.nan), "no input value"),
-], ids=["1-D", "columns", "empty", "strings", "objects", "infinity", "too large", "no input value"])
+], ids=["1-D", "columns", "empty", "strings", "objects", "infinity", "too large", "the marker", "no input value"])
 def test_bad_cases(friedman_data, cases, message):
     X, y = friedman_data
     model = model_of(X, y)
