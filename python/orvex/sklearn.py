@@ -19,6 +19,12 @@ from . import Model
 __all__ = ["OrvexRegressor"]
 
 
+def _varies(column):
+    """Whether a column holds at least two different values (NaN aside)."""
+    values = column[~np.isnan(column)]
+    return values.size > 1 and values.min() != values.max()
+
+
 class OrvexRegressor(RegressorMixin, BaseEstimator):
     """Kernel-weighted average of the training examples' outputs (local constant, exponential kernel
     over the squared normalized distance), on the Orvex engine.
@@ -45,8 +51,12 @@ class OrvexRegressor(RegressorMixin, BaseEstimator):
 
     Attributes
     ----------
-    model_ : orvex.Model
-        The model of the examples, normalized, with the coefficient used.
+    model_ : orvex.Model or None
+        The model of the examples, normalized, with the coefficient used. Features that hold one
+        value (or none) are left out of it (features_used_ lists the others), and so are targets of
+        one value, which are predicted as that value; None when every target is one value.
+    features_used_ : ndarray
+        The positions of the features in the model.
     penalty_ : float
         The penalty coefficient used (the one found with search=True).
     search_ : orvex.PenaltySearch or None
@@ -102,21 +112,41 @@ class OrvexRegressor(RegressorMixin, BaseEstimator):
                     raise ValueError(f"discrete: feature {j!r} does not exist ({len(inputs)} features)")
             discrete = chosen
 
-        data = np.hstack([X.astype(np.float64, copy=False), Y.astype(np.float64, copy=False)])
-        model = Model(data, inputs=list(range(X.shape[1])),
-                      outputs=list(range(X.shape[1], data.shape[1])), discrete=discrete,
-                      names=inputs + output_names, penalty=self.penalty, method=self.method,
-                      normalization=self.normalization)
-        model.normalize()
-        self.search_ = None
-        if self.search:
-            low, high = self.search_range
-            self.search_ = model.optimize(low, high, self.search_precision, seed=0, threads=self.threads)
-            model.penalty = self.search_.penalty
-        self.model_ = model
-        self.penalty_ = model.penalty
+        # The program refuses to normalize a column of one value (or none), so such features, which
+        # tell the examples nothing apart, stay out of the model, and such targets are predicted as
+        # their value, exactly and with local errors of 0.
+        features = [j for j in range(X.shape[1]) if _varies(X[:, j])]
+        if not features:
+            raise ValueError("every feature holds one value (or none): nothing to weigh the examples by")
+        self.features_used_ = np.array(features)
+        self._varying = [k for k in range(Y.shape[1]) if _varies(Y[:, k])]
+        self._constants = Y[0].astype(np.float64)
+        discrete = None if discrete is None else [name for name in discrete if inputs.index(name) in features]
 
-        loo = model.errors(threads=self.threads).loo_predictions
+        self.search_ = None
+        self.penalty_ = self.penalty
+        self.model_ = None
+        loo = np.tile(self._constants, (Y.shape[0], 1))
+        if self._varying:
+            data = np.hstack([X[:, features].astype(np.float64, copy=False),
+                              Y[:, self._varying].astype(np.float64, copy=False)])
+            model = Model(data, inputs=list(range(len(features))), outputs=list(range(len(features), data.shape[1])),
+                          discrete=discrete, names=[inputs[j] for j in features] +
+                          [output_names[k] for k in self._varying],
+                          penalty=self.penalty, method=self.method, normalization=self.normalization)
+            model.normalize()
+            if self.search:
+                low, high = self.search_range
+                self.search_ = model.optimize(low, high, self.search_precision, seed=0, threads=self.threads)
+                model.penalty = self.search_.penalty
+            self.model_ = model
+            self.penalty_ = model.penalty
+            loo[:, self._varying] = model.errors(threads=self.threads).loo_predictions
+        else:
+            # Still check the settings, as a model would.
+            Model(np.column_stack([X[:, features], np.arange(X.shape[0])]), penalty=self.penalty,
+                  method=self.method, normalization=self.normalization)
+
         self.loo_predictions_ = loo.ravel() if y.ndim == 1 else loo
         rms = np.sqrt(np.nanmean((loo - Y) ** 2, axis=0)) if np.isfinite(loo).any() else np.full(Y.shape[1], np.nan)
         self.loo_rms_ = float(rms[0]) if y.ndim == 1 else rms
@@ -126,14 +156,20 @@ class OrvexRegressor(RegressorMixin, BaseEstimator):
         """The predicted outputs of X; with return_local_error (True or "signed", or "unsigned"),
         (y_pred, fe, ve): also the local errors estimated from the filtration and from the
         leave-one-out errors of the examples around each case, in the units of y."""
-        check_is_fitted(self, "model_")
+        check_is_fitted(self, "loo_predictions_")
         X = self._validate_data(X, reset=False, force_all_finite="allow-nan", dtype=[np.float64, np.float32])
         if return_local_error is False or return_local_error is None:
             mode = None
         else:
             mode = "signed" if return_local_error is True else return_local_error
-        result = self.model_.predict(X, local_error=mode, threads=self.threads)
+            if mode not in ("signed", "unsigned"):
+                raise ValueError(f"return_local_error must be True, 'signed' or 'unsigned', not {mode!r}")
+        parts = [np.tile(self._constants, (X.shape[0], 1))]
+        if mode is not None:
+            parts += [np.zeros_like(parts[0]), np.zeros_like(parts[0])]
+        if self.model_ is not None:
+            result = self.model_.predict(X[:, self.features_used_], local_error=mode, threads=self.threads)
+            for part, computed in zip(parts, (result,) if mode is None else result):
+                part[:, self._varying] = computed
         shape = (lambda a: a.ravel()) if self._y_ndim == 1 else (lambda a: a)
-        if mode is None:
-            return shape(result)
-        return tuple(shape(part) for part in result)
+        return shape(parts[0]) if mode is None else tuple(shape(part) for part in parts)

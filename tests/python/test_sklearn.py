@@ -84,3 +84,23 @@ def test_bad_parameters_raise_on_fit(friedman_data, params, message):
     X, y = friedman_data
     with pytest.raises(ValueError, match=message):
         OrvexRegressor(**params).fit(X, y)
+
+
+def test_constant_features_and_targets(friedman_data):
+    # The program refuses to normalize a column of one value; the estimator leaves such features out
+    # and predicts such targets as their value, as cross-validation folds may hold them.
+    X, y = friedman_data
+    with_constant = np.column_stack([X[:, :3], np.full(300, 4.0), X[:, 3:]])
+    Y = np.column_stack([y, np.full(300, -1.5)])
+    regressor = OrvexRegressor(discrete=[3]).fit(with_constant, Y)
+    assert list(regressor.features_used_) == [0, 1, 2, 4, 5, 6, 7] and regressor.model_.discrete == []
+    reference = OrvexRegressor().fit(X, y)
+    np.testing.assert_array_equal(regressor.predict(with_constant[:5])[:, 0], reference.predict(X[:5]))
+    assert (regressor.predict(with_constant[:5])[:, 1] == -1.5).all()
+    assert (regressor.loo_predictions_[:, 1] == -1.5).all() and regressor.loo_rms_[1] == 0
+    _, fe, ve = regressor.predict(with_constant[:5], return_local_error=True)
+    assert (fe[:, 1] == 0).all() and (ve[:, 1] == 0).all() and (ve[:, 0] != 0).all()
+    only_constant = OrvexRegressor().fit(X, np.full(300, 2.0))
+    assert only_constant.model_ is None and (only_constant.predict(X[:3]) == 2.0).all()
+    with pytest.raises(ValueError, match="every feature holds one value"):
+        OrvexRegressor().fit(np.ones((5, 2)), np.arange(5.0))
