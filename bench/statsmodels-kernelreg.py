@@ -14,7 +14,8 @@ float64), with the bandwidth sqrt(p / 2), so that the two differ by the arithmet
 Measured: the prediction of 4000 cases over 16 000 examples (KernelReg.fit), and the leave-one-out
 prediction of each of 4000 examples (orvex's error distribution; statsmodels' leave-one-out
 estimator, as KernelReg.cv_loo runs it, keeping each prediction). The table gives the times, their
-ratio and the largest and the median difference of the results relative to the output's range. The
+ratio, the processor time of each (orvex's on both cores together, a figure that the other work
+on a shared machine changes less) and the largest and the median difference of the results relative to the output's range. The
 engine adds the weighted outputs up in float, as the program always has: over 16 000 examples that
 rounding reaches a few millionths of the range for some cases (KernelReg sums in double); the run
 fails beyond 1e-5. orvex runs on every core, statsmodels
@@ -55,15 +56,21 @@ def bandwidths():
     return np.full(INPUTS, np.sqrt(PENALTY / 2))
 
 
+def timed(run, *arguments):
+    """run(*arguments) with its wall-clock time and the processor time of the process (every thread)."""
+    start, start_cpu = time.perf_counter(), time.process_time()
+    result = run(*arguments)
+    return (time.perf_counter() - start, time.process_time() - start_cpu), result
+
+
 def best_of(repeat, run, prepare=lambda: None):
-    """The shortest time of `repeat` runs of run(prepare()), with run's last result."""
+    """The shortest times of `repeat` runs of run(prepare()), with run's last result."""
     times, result = [], None
     for _ in range(repeat):
         prepared = prepare()
-        start = time.perf_counter()
-        result = run(prepared)
-        times.append(time.perf_counter() - start)
-    return min(times), result
+        spent, result = timed(run, prepared)
+        times.append(spent)
+    return (min(t[0] for t in times), min(t[1] for t in times)), result
 
 
 def normalized_model(X, y):
@@ -108,9 +115,7 @@ def main():
     regression = KernelReg(endog=[y], exog=[normalized_inputs(model, X)], var_type="c" * INPUTS, reg_type="lc",
                            bw=bandwidths())
     their_cases = normalized_inputs(model, cases)
-    start = time.perf_counter()
-    theirs = regression.fit(their_cases)[0]
-    statsmodels_time = time.perf_counter() - start
+    statsmodels_time, theirs = timed(lambda: regression.fit(their_cases)[0])
     rows.append((f"predict {len(cases)} cases over {len(X)} examples", orvex_time, statsmodels_time,
                  np.abs(ours - theirs) / np.ptp(y)))
 
@@ -121,9 +126,7 @@ def main():
     bw = bandwidths()
     regression = KernelReg(endog=[y_loo], exog=[normalized_inputs(normalized_model(X_loo, y_loo), X_loo)],
                            var_type="c" * INPUTS, reg_type="lc", bw=bw)
-    start = time.perf_counter()
-    theirs = statsmodels_loo(regression, bw)
-    statsmodels_time = time.perf_counter() - start
+    statsmodels_time, theirs = timed(statsmodels_loo, regression, bw)
     cv = regression.cv_loo(bw, regression._est_loc_constant) if not arguments.quick else None
     rows.append((f"leave-one-out of {len(X_loo)} examples", orvex_time, statsmodels_time,
                  np.abs(ours - theirs) / np.ptp(y_loo)))
@@ -133,10 +136,12 @@ def main():
 
     print(f"{processor()}; orvex {orvex.__version__}, best of {arguments.repeat}; penalty {PENALTY}, "
           f"{INPUTS} inputs\n")
-    print("| Computation | orvex | statsmodels KernelReg | Ratio | Difference / output range: largest, median |")
-    print("|---|---:|---:|---:|---:|")
-    for name, ours_time, their_time, difference in rows:
-        print(f"| {name} | {ours_time * 1000:.1f} ms | {their_time:.2f} s | {their_time / ours_time:.0f} "
+    print("| Computation | orvex | statsmodels KernelReg | Ratio | Processor time: orvex, statsmodels, ratio "
+          "| Difference / output range: largest, median |")
+    print("|---|---:|---:|---:|---:|---:|")
+    for name, (ours, ours_cpu), (theirs, theirs_cpu), difference in rows:
+        print(f"| {name} | {ours * 1000:.1f} ms | {theirs:.2f} s | {theirs / ours:.0f} "
+              f"| {ours_cpu * 1000:.0f} ms, {theirs_cpu:.2f} s, {theirs_cpu / ours_cpu:.0f} "
               f"| {difference.max():.1e}, {np.median(difference):.1e} |")
     if max(row[3].max() for row in rows) > 1e-5:
         raise SystemExit("the results differ by more than 1e-5 of the output range")
