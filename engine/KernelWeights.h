@@ -20,6 +20,15 @@ public:
     double width() const { return width_; }
     double total() const { return total_; }
 
+    // The steps of the sums over the weights, as `total + weight`, `float(weight / total)` and
+    // `sum + factor * value` in floats give them, without computing with a subnormal number where a
+    // weight so small does not count (on some processors each such operation takes a hundred times
+    // as long). The fast engine's lanes give the same bits.
+    static double addWeight(double total, double weight);
+    // The float factor as a double.
+    static double factor(double weight, double total);
+    static float addProduct(float sum, double factor, float value);
+
 private:
     double kernelWidth(double distanceSum, double nearest) const;
 
