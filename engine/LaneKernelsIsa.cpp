@@ -399,7 +399,7 @@ LANE_INLINE VF exactNarrow(VD v)
 {
     const VM small = (v > -0x1p-126) & (v < 0x1p-126);
     const VI bits = __builtin_convertvector(magnitude(small ? v : VD{}) * 0x1p149, VI) |
-                    (__builtin_convertvector(v < 0, VI) & int(0x80000000u));
+                    (__builtin_convertvector(__builtin_bit_cast(VM, v) < 0, VI) & int(0x80000000u));  // the sign
     return __builtin_convertvector(small, VI) ? __builtin_bit_cast(VF, bits) : narrow(small ? VD{} + 1 : v);
 }
 
