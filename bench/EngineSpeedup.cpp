@@ -131,8 +131,9 @@ void penaltySweep(const std::vector<double>& penalties, int repeat, ParallelOpti
     makeModel(model, 8000);
     NNPredictBase set(&model);
     fillSet(set, 4000);
-    std::printf("| Penalty | Prediction: reference | Fast | Ratio | Error distribution: reference | Fast | Ratio |\n"
-                "|---:|---:|---:|---:|---:|---:|---:|\n");
+    std::printf("| Penalty | Prediction: reference | Fast | Ratio | Ratio of CPU times | Error distribution: reference | "
+                "Fast | Ratio | Ratio of CPU times |\n"
+                "|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     std::vector<std::pair<double, double>> fastTimes;  // penalty, prediction + error distribution
     for (double p : penalties) {
         model.setPenaltyCoefficient(p);
@@ -140,9 +141,10 @@ void penaltySweep(const std::vector<double>& penalties, int repeat, ParallelOpti
         const Time predictFast = seconds(repeat, [&] { set.runPrediction(0, fast); });
         const Time errorsReference = seconds(repeat, [&] { model.computeErrorDistributionReference(0, {}, true); });
         const Time errorsFast = seconds(repeat, [&] { model.computeErrorDistribution(0, {}, true, fast); });
-        std::printf("| %g | %.3f s | %.4f s | %.1f | %.3f s | %.4f s | %.1f |\n", p, predictReference.wall,
-                    predictFast.wall, predictReference.wall / predictFast.wall, errorsReference.wall,
-                    errorsFast.wall, errorsReference.wall / errorsFast.wall);
+        std::printf("| %g | %.3f s | %.4f s | %.1f | %.1f | %.3f s | %.4f s | %.1f | %.1f |\n", p, predictReference.wall,
+                    predictFast.wall, predictReference.wall / predictFast.wall, predictReference.cpu / predictFast.cpu,
+                    errorsReference.wall, errorsFast.wall, errorsReference.wall / errorsFast.wall,
+                    errorsReference.cpu / errorsFast.cpu);
         std::fflush(stdout);
         fastTimes.emplace_back(p, predictFast.wall + errorsFast.wall);
     }

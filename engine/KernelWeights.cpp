@@ -4,9 +4,7 @@
 #include "EngineResult.h"
 #include "KernelExp.h"
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
 KernelWeights::KernelWeights(const KernelPlan& plan)
     : plan_(plan),
@@ -58,15 +56,6 @@ int KernelWeights::compute(const float* x)
 
 namespace {
 
-// Comparisons by the bits, which order the doubles that are not negative as their values: comparing a
-// subnormal number counts as computing with it.
-std::uint64_t bits(double v)
-{
-    return std::bit_cast<std::uint64_t>(v);
-}
-
-const std::uint64_t SmallestNormal = bits(0x1p-1022);
-
 // Below 2^-126 the floats are the multiples of 2^-149, the ulp of the doubles from 2^-97 to 2^-96:
 // adding 1.5 * 2^-97 rounds a double there (to even, as a conversion to float does), and taking it
 // away again is exact.
@@ -77,35 +66,17 @@ double roundToFloat(double v)
 
 }  // namespace
 
-// A weight below 2^-1022 (0 or subnormal) does not change a total of at least 2^-969: half an ulp of
-// that total is 2^-1022 or more.
-double KernelWeights::addWeight(double total, double weight)
+double KernelWeights::smallFactor(double q)
 {
-    if (bits(weight) < SmallestNormal && bits(total) >= bits(0x1p-969))
-        return total;
-    return total + weight;
+    return roundToFloat(q);
 }
 
-// A weight below 2^-800 over a total of at least 2^-700 is below 2^-100, which is the float 0.
-double KernelWeights::factor(double weight, double total)
+// Where the factor or the product may be subnormal: a term below a quarter of the sum's ulp (2^-26
+// |sum| at most) does not change the sum; otherwise the sum of the two floats is rounded to a double
+// and then to a float, which rounds as the float addition does (a double has more than twice the bits
+// of a float plus two), and where it is subnormal it is exact and goes to a float by its bits.
+float KernelWeights::addSmallProduct(float sum, double product)
 {
-    if (bits(weight) < bits(0x1p-800) && bits(total) >= bits(0x1p-700) && bits(total) <= bits(INFINITY))
-        return 0;
-    return roundToFloat(weight / total);
-}
-
-// The float product of the factor (a float's value) and `value` is their double product rounded to a
-// float, as that product is exact. Where the factor or the product may be subnormal: a term below a
-// quarter of the sum's ulp (2^-26 |sum| at most) does not change the sum; otherwise the sum of the two
-// floats is rounded to a double and then to a float, which rounds as the float addition does (a double
-// has more than twice the bits of a float plus two), and where it is subnormal it is exact and goes
-// to a float by its bits.
-float KernelWeights::addProduct(float sum, double factor, float value)
-{
-    const double product = factor * static_cast<double>(value);
-    const bool small = (factor != 0 && factor < 0x1p-126) || (product != 0 && std::fabs(product) < 0x1p-126);
-    if (!small)
-        return sum + static_cast<float>(product);
     const double term = roundToFloat(product);
     const std::uint32_t sumBits = std::bit_cast<std::uint32_t>(sum) & 0x7fffffffu;
     const bool smallSum = sumBits < 0x00800000u;

@@ -333,17 +333,23 @@ LANE_INLINE Factor ratio(VD w, VD inverse, VD denominator, bool exact)
     if (!exact) {
         q = exactQuotient(w, denominator);
     } else {
-        w = bitsOf(w) < bitsOf(VD{} + 0x1p-800) ? VD{} : w;
+        const VM negligible = bitsOf(w) < bitsOf(VD{} + 0x1p-800);
+        if (any(negligible))
+            w = negligible ? VD{} : w;
 #if defined(__FMA__)
         q = quotient(w, denominator, inverse);
 #else
         q = w * inverse;
 #endif
     }
-    // Where q is within two ulps, 2^-151 leaves a margin.
-    q = q < (QuotientsExact || !exact ? 0x1p-150 : 0x1p-151) ? VD{} : q;
-    const VM small = (q > 0) & (q < 0x1p-125);
-    const VD normal = small ? VD{} : q;
+    VM small = VM{};
+    VD normal = q;
+    if (any(q < 0x1p-125)) {
+        // Where q is within two ulps, 2^-151 leaves a margin.
+        q = q < (QuotientsExact || !exact ? 0x1p-150 : 0x1p-151) ? VD{} : q;
+        small = (q > 0) & (q < 0x1p-125);
+        normal = small ? VD{} : q;
+    }
     if (QuotientsExact || !exact)
         return {narrow(normal), q, small};
     // Without fused multiply-adds: the product lies within two double ulps of the rounded quotient;
@@ -360,15 +366,20 @@ LANE_INLINE Factor ratio(VD w, VD inverse, VD denominator, bool exact)
     return {below, q, small};
 }
 
-// The factor with which `sum` + f * value adds up in floats where f and the product are normal, or 0
-// where the term does not change the sum; `careful` gains the lanes that need addProduct(): where the
-// factor or the product may be subnormal and the sum is not so large that the product cannot change it.
-// |f * value| is at most twice q * |value|, and a float term below 2^-26 |sum| (a quarter of its ulp
-// or less) leaves the sum as it is.
-LANE_INLINE VF plainFactor(const Factor& factor, VF sum, float value, VM& careful)
+// For `sum` + f * value in floats: the lanes where the factor or the product may be subnormal (|f *
+// value| is at most twice q * |value|), as `small`, and the bound q * |value| * 2^27 that the
+// `plainFactor` of those lanes compares with the sum.
+LANE_INLINE VM smallTerms(const Factor& factor, float value, VD& bound)
 {
-    const VD bound = factor.q * (__builtin_fabs(static_cast<double>(value)) * 0x1p27);
-    const VM small = factor.small | ((bound > 0) & (bound < 0x1p-98));
+    bound = factor.q * (__builtin_fabs(static_cast<double>(value)) * 0x1p27);
+    return factor.small | ((bound > 0) & (bound < 0x1p-98));
+}
+
+// The factor with which the sum adds up in floats where some lanes are `small`: 0 where the term does
+// not change the sum, a float term below 2^-26 |sum| (a quarter of its ulp or less) leaving it as it is;
+// `careful` gains the other small lanes, which need addProduct().
+LANE_INLINE VF plainFactor(const Factor& factor, VF sum, VM small, VD bound, VM& careful)
+{
     careful |= small & ~(bound < magnitude(widen(sum)));
     return __builtin_convertvector(small, VI) ? VF{} : factor.f;
 }
@@ -518,17 +529,25 @@ LANE_INLINE void eachVector(int vectors, const int* self, Step step)
 }
 
 // Adds the weight w of model vector i to the totals; with `WithSelf`, `others` leaves out each lane's
-// own vector, which may be i only with MaySelf.
+// own vector, which may be i only with MaySelf. Plain additions while no weight and no total is
+// subnormal (`smallTotals` says whether a total is), addTo() otherwise.
 template <bool WithSelf, bool MaySelf>
-LANE_INLINE void addWeight(VD w, int i, VM self, VD& total, VD& others)
+LANE_INLINE void addWeight(VD w, int i, VM self, VD& total, VD& others, bool& smallTotals)
 {
-    total = addTo(total, w);
+    if (__builtin_expect(smallTotals || any(subnormal(w)), 0)) {
+        total = addTo(total, w);
+        if (WithSelf)
+            others = MaySelf ? (self == i ? others : addTo(others, w)) : addTo(others, w);
+        smallTotals = any(subnormal(total) | (WithSelf ? subnormal(others) : VM{}));
+        return;
+    }
+    total = total + w;
     if (!WithSelf)
         return;
     if (MaySelf)
-        others = self == i ? others : addTo(others, w);
+        others = self == i ? others : others + w;
     else
-        others = addTo(others, w);
+        others = others + w;
 }
 
 // Distances from every usable model vector to each lane's case, the kernel widths, the weights (into
@@ -577,10 +596,11 @@ Weights weighWith(const LaneModel& model, const LaneGroup& group)
     width = widthZero ? VD{} + 1 : width;
     const VD inverse = 1.0 / width;
     const bool exact = divisorsFit(width, VM{}, 600, 600);
+    bool smallTotals = false;
     eachVector<WithSelf>(vectors, group.self, [&]<bool MaySelf>(int i) {
         const VD w = weight(load<VD>(work + i * Lanes), width, inverse, exact);
         store(work + i * Lanes, w);
-        addWeight<WithSelf, MaySelf>(w, i, self, total, others);
+        addWeight<WithSelf, MaySelf>(w, i, self, total, others, smallTotals);
     });
     return {total, others, widthZero};
 }
@@ -611,23 +631,38 @@ void predictOutputs(const LaneModel& model, const LaneGroup& group, VD total, in
         const Factor factor = ratio(w, inverse, total, exact);
         const long at = static_cast<long>(i) * model.outputs + first;
         if (__builtin_expect(!smallSums, 1)) {
-            VM careful = VM{};
-            VF f[K], fFiltration[K], fVerification[K];
+            // The values of the model vector that the factor multiplies: its outputs and, with local
+            // errors, its filtration and verification errors.
+            constexpr int N = Errors ? 3 * K : K;
+            float values[N];
+            VF* sums[N];
             for (int k = 0; k < K; ++k) {
-                f[k] = plainFactor(factor, outputs[k], model.output[at + k], careful);
+                values[k] = model.output[at + k];
+                sums[k] = &outputs[k];
                 if (Errors) {
-                    fFiltration[k] = plainFactor(factor, filtration[k], model.filtrationErrors[at + k], careful);
-                    fVerification[k] = plainFactor(factor, verification[k], model.verificationErrors[at + k], careful);
+                    values[K + k] = model.filtrationErrors[at + k];
+                    sums[K + k] = &filtration[k];
+                    values[2 * K + k] = model.verificationErrors[at + k];
+                    sums[2 * K + k] = &verification[k];
                 }
             }
-            if (__builtin_expect(!any(careful), 1)) {
-                for (int k = 0; k < K; ++k)
-                    outputs[k] = outputs[k] + f[k] * model.output[at + k];
-                if (Errors)
-                    for (int k = 0; k < K; ++k) {
-                        filtration[k] = filtration[k] + fFiltration[k] * model.filtrationErrors[at + k];
-                        verification[k] = verification[k] + fVerification[k] * model.verificationErrors[at + k];
-                    }
+            VD bounds[N];
+            VM small[N];
+            VM anySmall = VM{};
+            for (int n = 0; n < N; ++n)
+                anySmall |= small[n] = smallTerms(factor, values[n], bounds[n]);
+            if (__builtin_expect(!any(anySmall), 1)) {
+                for (int n = 0; n < N; ++n)
+                    *sums[n] = *sums[n] + factor.f * values[n];
+                continue;
+            }
+            VM careful = VM{};
+            VF f[N];
+            for (int n = 0; n < N; ++n)
+                f[n] = plainFactor(factor, *sums[n], small[n], bounds[n], careful);
+            if (!any(careful)) {
+                for (int n = 0; n < N; ++n)
+                    *sums[n] = *sums[n] + f[n] * values[n];
                 continue;
             }
         }
@@ -672,14 +707,25 @@ void errorOutputs(const LaneModel& model, const LaneGroup& group, const Weights&
         const Factor factor = Filtration ? ratio(w, inverseTotal, weights.total, exactTotal) : Factor{};
         const Factor others = ratio(w, inverseOthers, weights.others, exactOthers);
         if (__builtin_expect(!smallSums, 1)) {
-            VM careful = VM{};
-            VF f[K], g[K];
+            VD bounds[K], boundsOthers[K];
+            VM small[K], smallOthers[K];
+            VM anySmall = VM{};
             for (int k = 0; k < K; ++k) {
                 if (Filtration)
-                    f[k] = plainFactor(factor, filtration[k], model.output[at + k], careful);
-                g[k] = plainFactor(others, verification[k], model.output[at + k], careful);
+                    anySmall |= small[k] = smallTerms(factor, model.output[at + k], bounds[k]);
+                anySmall |= smallOthers[k] = smallTerms(others, model.output[at + k], boundsOthers[k]);
             }
             if (MaySelf)  // the own vector's term is left out
+                anySmall &= __builtin_convertvector(self != i, VM);
+            VF f[K], g[K];
+            VM careful = VM{};
+            const bool plain = !any(anySmall);
+            for (int k = 0; k < K; ++k) {
+                if (Filtration)
+                    f[k] = plain ? factor.f : plainFactor(factor, filtration[k], small[k], bounds[k], careful);
+                g[k] = plain ? others.f : plainFactor(others, verification[k], smallOthers[k], boundsOthers[k], careful);
+            }
+            if (MaySelf)
                 careful &= __builtin_convertvector(self != i, VM);
             if (__builtin_expect(!any(careful), 1)) {
                 if (Filtration)
