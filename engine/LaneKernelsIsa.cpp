@@ -117,6 +117,11 @@ LANE_INLINE void lookup(VU j, VD& head, VD& tail)
 #endif
 }
 
+// lookup() for the exponential's templates, melted into the weight loop as lookup() itself is.
+struct TableLookup {
+    LANE_INLINE void operator()(VU j, VD& head, VD& tail) const { lookup(j, head, tail); }
+};
+
 #if defined(__FMA__)
 // a * b + c, rounded once.
 LANE_INLINE VD fusedMultiplyAdd(VD a, VD b, VD c)
@@ -179,7 +184,7 @@ __attribute__((noinline, cold)) VD slowLanes(VD y, VD x, VM done, VD d, VD width
 {
     const VM under = (x >= KernelExp::ZeroBelow) & (x <= -KernelExp::FastLimit);
     const VD tiny = KernelExp::underflowPath<VD, VU>(under ? x : VD{} - KernelExp::FastLimit,
-                                                     [](VU j, VD& head, VD& tail) { lookup(j, head, tail); });
+                                                     TableLookup{});
     y = under ? tiny : y;
     const VM careful = ~(done | under);
     for (int l = 0; l < Lanes; ++l)
@@ -196,7 +201,7 @@ __attribute__((noinline, cold)) VD slowLanes(VD y, VD x, VM done, VD d, VD width
 LANE_INLINE VD weight(VD d, VD width, VD inverse, bool exact)
 {
     const VD x = -(exact ? quotient(d, width, inverse) : d / width);
-    VD y = KernelExp::shortPath<VD, VU>(x, [](VU j, VD& head, VD& tail) { lookup(j, head, tail); });
+    VD y = KernelExp::shortPath<VD, VU>(x, TableLookup{});
     const VD magnitude = __builtin_bit_cast(VD, __builtin_bit_cast(VU, x) & ~(VU{} + (1ull << 63)));
     const VM fast = magnitude < KernelExp::FastLimit;  // false for NaN
     // Most weights of small penalty coefficients underflow to 0.
@@ -301,10 +306,24 @@ LANE_INLINE VD exactQuotient(VD w, VD denominator)
 
 // The factor f of a model vector in every lane, float(w / denominator), as `ratio` gives it.
 struct Factor {
-    VF f;      // 0 in the lanes of `small`
-    VD q;      // the double quotient
-    VM small;  // lanes whose float factor may be subnormal
+    VF f;        // 0 in the lanes of `small`
+    VD q;        // the double quotient
+    VM small;    // lanes whose float factor may be subnormal
+    bool large;  // every q is at least 2^-99 (or NaN)
 };
+
+// Whether products of factors of at least 2^-99 with these values are normal floats (or 0, or not
+// finite): values of 0 or at least 2^-26 in magnitude. |f * value| >= 2^-99 (1 - 2^-24) 2^-26 then.
+template <int N>
+LANE_INLINE bool valuesLarge(const float (&values)[N])
+{
+    bool large = true;
+    for (int n = 0; n < N; ++n) {
+        const unsigned bits = __builtin_bit_cast(unsigned, values[n]) & 0x7fffffffu;
+        large = large && (bits == 0 || bits >= __builtin_bit_cast(unsigned, 0x1p-26f));
+    }
+    return large;
+}
 
 LANE_INLINE VD magnitude(VD v)
 {
@@ -344,14 +363,15 @@ LANE_INLINE Factor ratio(VD w, VD inverse, VD denominator, bool exact)
     }
     VM small = VM{};
     VD normal = q;
-    if (any(q < 0x1p-125)) {
+    const bool large = !any(q < 0x1p-99);
+    if (!large) {
         // Where q is within two ulps, 2^-151 leaves a margin.
         q = q < (QuotientsExact || !exact ? 0x1p-150 : 0x1p-151) ? VD{} : q;
         small = (q > 0) & (q < 0x1p-125);
         normal = small ? VD{} : q;
     }
     if (QuotientsExact || !exact)
-        return {narrow(normal), q, small};
+        return {narrow(normal), q, small, large};
     // Without fused multiply-adds: the product lies within two double ulps of the rounded quotient;
     // when the doubles three ulps below and above it round to the same float, so does the quotient,
     // rounding being monotonic. Only when they do not (the quotient is that close to a midpoint
@@ -362,8 +382,8 @@ LANE_INLINE Factor ratio(VD w, VD inverse, VD denominator, bool exact)
     const VF below = narrow(__builtin_bit_cast(VD, bits == 0 ? VM{} : bits - 3));
     const VF above = narrow(__builtin_bit_cast(VD, bits == 0 ? VM{} : bits + 3));
     if (!all(__builtin_convertvector(below == above, VM)))
-        return {narrow(normal == 0 ? VD{} : w / (normal == 0 ? VD{} + 1 : denominator)), q, small};
-    return {below, q, small};
+        return {narrow(normal == 0 ? VD{} : w / (normal == 0 ? VD{} + 1 : denominator)), q, small, large};
+    return {below, q, small, large};
 }
 
 // For `sum` + f * value in floats: the lanes where the factor or the product may be subnormal (|f *
@@ -646,6 +666,11 @@ void predictOutputs(const LaneModel& model, const LaneGroup& group, VD total, in
                     sums[2 * K + k] = &verification[k];
                 }
             }
+            if (__builtin_expect(factor.large && valuesLarge(values), 1)) {
+                for (int n = 0; n < N; ++n)
+                    *sums[n] = *sums[n] + factor.f * values[n];
+                continue;
+            }
             VD bounds[N];
             VM small[N];
             VM anySmall = VM{};
@@ -704,9 +729,25 @@ void errorOutputs(const LaneModel& model, const LaneGroup& group, const Weights&
     eachVector<true>(model.vectors, group.self, [&]<bool MaySelf>(int i) {
         const VD w = load<VD>(group.work + i * Lanes);
         const long at = static_cast<long>(i) * model.outputs + first;
-        const Factor factor = Filtration ? ratio(w, inverseTotal, weights.total, exactTotal) : Factor{};
+        const Factor factor = Filtration ? ratio(w, inverseTotal, weights.total, exactTotal) : Factor{{}, {}, {}, true};
         const Factor others = ratio(w, inverseOthers, weights.others, exactOthers);
-        if (__builtin_expect(!smallSums, 1)) {
+        float values[K];
+        for (int k = 0; k < K; ++k)
+            values[k] = model.output[at + k];
+        if (__builtin_expect(!smallSums && (!Filtration || factor.large) && others.large && valuesLarge(values), 1)) {
+            if (Filtration)
+                for (int k = 0; k < K; ++k)
+                    filtration[k] = filtration[k] + factor.f * values[k];
+            for (int k = 0; k < K; ++k) {
+                const VF sum = verification[k] + others.f * values[k];
+                if (MaySelf)
+                    verification[k] = self == i ? verification[k] : sum;
+                else
+                    verification[k] = sum;
+            }
+            return;
+        }
+        if (!smallSums) {
             VD bounds[K], boundsOthers[K];
             VM small[K], smallOthers[K];
             VM anySmall = VM{};
