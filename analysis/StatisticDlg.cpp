@@ -22,7 +22,9 @@ namespace {
 
 constexpr double NoFigure = -999.99;
 
-QString Figure(double value) { return QString::fromStdString(TCNumber::Format("%3.2lf", value)); }
+// Six significant digits, in the exponent form where fixed decimals would show 0.00 for 1.23e-05
+// or a row of zeros for 1e9.
+QString Figure(double value) { return QString::fromStdString(TCNumber::Format("%.6g", value)); }
 
 QLineEdit* ReadOnlyEdit(QWidget* parent, int id) {
   auto* edit = new QLineEdit(parent);

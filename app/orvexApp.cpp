@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 
 #include "AddRowColDlg.h"
 #include "NewNNDlg.h"
@@ -40,9 +43,43 @@ orvexApp::~orvexApp() {
   App().CellEdit = nullptr;
   if (auto* services = dynamic_cast<TQtUserServices*>(UserServices))
     services->SetDialogParent(nullptr);
-  Frame.reset();
   TProfile settings(SettingsFile);
+  WriteWindowPlacement(settings, *Frame);
+  Frame.reset();
   WritePenaltyDefaults(settings, App().PenaltyDefaults);
+}
+
+void orvexApp::WriteWindowPlacement(TProfile& profile, const QWidget& window) {
+  // The size it has when not maximized: a maximized window restored at screen size could not be
+  // made smaller by un-maximizing it.
+  const QRect normal = window.isMaximized() ? window.normalGeometry() : window.geometry();
+  if (!normal.isValid())
+    return;
+  profile.WriteInt(WindowSection, "Left", normal.left());
+  profile.WriteInt(WindowSection, "Top", normal.top());
+  profile.WriteInt(WindowSection, "Width", normal.width());
+  profile.WriteInt(WindowSection, "Height", normal.height());
+  profile.WriteInt(WindowSection, "Maximized", window.isMaximized() ? 1 : 0);
+}
+
+bool orvexApp::ReadWindowPlacement(const TProfile& profile, QWidget& window) {
+  const int width = profile.GetInt(WindowSection, "Width", 0);
+  const int height = profile.GetInt(WindowSection, "Height", 0);
+  if (width <= 0 || height <= 0)
+    return false;
+  QRect placed(profile.GetInt(WindowSection, "Left", 0), profile.GetInt(WindowSection, "Top", 0), width, height);
+  // A screen unplugged or made smaller since: the window comes back wholly on one that is there.
+  QScreen* screen = QGuiApplication::screenAt(placed.center());
+  if (!screen)
+    screen = QGuiApplication::primaryScreen();
+  if (screen) {
+    const QRect available = screen->availableGeometry();
+    placed.setSize(placed.size().boundedTo(available.size()).expandedTo(window.minimumSize()));
+    placed.moveLeft(std::clamp(placed.left(), available.left(), std::max(available.left(), available.right() + 1 - placed.width())));
+    placed.moveTop(std::clamp(placed.top(), available.top(), std::max(available.top(), available.bottom() + 1 - placed.height())));
+  }
+  window.setGeometry(placed);
+  return profile.GetInt(WindowSection, "Maximized", 0) != 0;
 }
 
 QString orvexApp::CommandLine(const QStringList& arguments) { return arguments.mid(1).join(QLatin1Char(' ')); }
@@ -140,7 +177,10 @@ void orvexApp::CreateMainWindow() {
 }
 
 void orvexApp::Start() {
-  Frame->showNormal();
+  if (ReadWindowPlacement(TProfile(SettingsFile), *Frame))
+    Frame->showMaximized();
+  else
+    Frame->showNormal();
   QTimer::singleShot(0, this, &orvexApp::OpenCommandLineFile);
 }
 

@@ -464,6 +464,9 @@ void ORVNDoc::SetVariableDescription(const TView* view, int index, const Paramet
     variable.decimals = descriptor.decimals;
     variable.alignment = descriptor.alignment;
     variable.cellWidth = descriptor.cellWidth;
+    // A range changed in the description is the user's choice from now on.
+    variable.rangeSet = descriptor.rangeSet || before.rangeMinimum != descriptor.rangeMinimum ||
+                        before.rangeMaximum != descriptor.rangeMaximum;
     variable.rangeMinimum = descriptor.rangeMinimum;
     variable.rangeMaximum = descriptor.rangeMaximum;
     Undos.beginGroup();
@@ -520,6 +523,7 @@ int ORVNDoc::InsertVariables(const TView*, int count, int position)
     for (int i = 0; i < count; ++i) {
         auto variable = std::make_unique<Parameter>("P:" + std::to_string(TheModel->variableCount() + 1),
                                                     Parameter::Excluded, 0.0f, 0.0f);
+        variable->rangeSet = false;
         if (append) {
             TheModel->appendVariable(variable.release());
             PredictionSet->appendColumn();

@@ -179,8 +179,12 @@ bool TDocManager::SaveAs(TFileDocument& document, const TSaveChoice& choice) {
   if (choice.Template)
     document.SetTemplate(choice.Template);
   document.SetDocPath(choice.Path);
-  if (document.Commit(true))
+  if (document.Commit(true)) {
+    // The file saved under its new name is one the user will want to open again, as one opened.
+    if (Recent)
+      Recent->SaveMenuChoice(choice.Path);
     return true;
+  }
   // Nothing went to the new name: the document still belongs to the file it came from.
   document.SetTemplate(formerTemplate);
   document.SetDocPath(formerPath);
