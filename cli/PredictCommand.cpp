@@ -40,6 +40,12 @@ constexpr OptionSpec Options[] = {
     ModelSettings::NormalizationOption,
     Shard::Option,
     CliSession::ThreadsOption,
+    TableChoices::OutputsOption,
+    TableChoices::InputsOption,
+    TableChoices::DiscreteOption,
+    TableChoices::ExcludeOption,
+    TableChoices::DelimiterOption,
+    TableChoices::DecimalCommaOption,
     {"--quiet"},
 };
 
@@ -177,7 +183,7 @@ int run(std::span<const std::string> words)
 
     CliSession session(line.Has("--quiet"));
     const std::string& modelPath = line.Positionals()[0];
-    ORVNDoc& document = session.OpenModel(modelPath);
+    ORVNDoc& document = session.OpenModel(modelPath, line);
     const std::string& casesPath = line.Positionals()[1];
     if (shard && casesPath == "-")
         throw CliFailure(ExitCode::Usage, "the cases of a shard come from a file, which every shard reads: not '-'");

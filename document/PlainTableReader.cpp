@@ -311,6 +311,47 @@ bool isMissingSpelling(std::string_view field)
 
 enum class Kind { Number, Missing, Text, BeyondRange };
 
+// Most numbers in tables have few digits: up to 9 significant digits forming an integer below 2^24,
+// with at most 10 decimals and no exponent. Such an integer and such a power of ten are exact floats,
+// and one IEEE division rounds once, correctly: the float from_chars gives, several times faster.
+bool readShortNumber(std::string_view field, float& value)
+{
+    static constexpr float PowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    const char* p = field.data();
+    const char* const end = p + field.size();
+    bool negative = false;
+    if (p != end && (*p == '-' || *p == '+'))
+        negative = *p++ == '-';
+    std::uint32_t significand = 0;
+    int digits = 0;
+    int decimals = 0;
+    bool any = false;
+    for (; p != end && isDigit(*p); ++p) {
+        any = true;
+        if (digits == 0 && *p == '0')
+            continue;
+        if (++digits > 9)
+            return false;
+        significand = significand * 10 + static_cast<std::uint32_t>(*p - '0');
+    }
+    if (p != end && *p == '.')
+        for (++p; p != end && isDigit(*p); ++p) {
+            any = true;
+            if (++decimals > 10)
+                return false;
+            if (digits == 0 && *p == '0')
+                continue;
+            if (++digits > 9)
+                return false;
+            significand = significand * 10 + static_cast<std::uint32_t>(*p - '0');
+        }
+    if (!any || p != end || significand > (std::uint32_t(1) << 24))
+        return false;
+    const float magnitude = static_cast<float>(significand) / PowersOfTen[decimals];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 // What a field holds. With a decimal comma the number's comma becomes a point, and a point makes it
 // text (it would be a thousands separator, which is not read).
 Kind classify(std::string_view field, bool decimalComma, float& value)
@@ -332,7 +373,7 @@ Kind classify(std::string_view field, bool decimalComma, float& value)
             }
         }
         if (usable) {
-            if (CsvReader::readValue(number, value))
+            if (readShortNumber(number, value) || CsvReader::readValue(number, value))
                 return Kind::Number;
             double approximately = 0;
             if (CsvReader::scanReal(number, approximately) == number.size())
@@ -570,6 +611,10 @@ bool readTable(Input& input, std::size_t tableSize, const PlainTableOptions& opt
 
     const int width = static_cast<int>(columnCount);
     std::vector<std::unique_ptr<Categories>> categories(columnCount);
+    // Each column's range, kept up as the rows come: a pass over a million rows afterwards would wait
+    // on memory for every value.
+    std::vector<float> lowest(columnCount, FLT_MAX);
+    std::vector<float> highest(columnCount, -FLT_MAX);
     const ProgressCallback progress = model.progressCallback();
     int percentShown = 0;
     bool haveRecord = !form.header;  // without names, line 1 is the first row of values
@@ -601,10 +646,15 @@ bool readTable(Input& input, std::size_t tableSize, const PlainTableOptions& opt
                 // The column turns out to hold text: the numbers read so far become categories too, in
                 // the order they came.
                 texts = std::make_unique<Categories>();
+                lowest[static_cast<std::size_t>(c)] = FLT_MAX;
+                highest[static_cast<std::size_t>(c)] = -FLT_MAX;
                 for (int r = 0; r < rowIndex; ++r) {
                     float& earlier = model.vector(r)[c];
-                    if (!isMissing(earlier))
-                        earlier = texts->ofNumber(earlier);
+                    if (isMissing(earlier))
+                        continue;
+                    earlier = texts->ofNumber(earlier);
+                    lowest[static_cast<std::size_t>(c)] = std::min(lowest[static_cast<std::size_t>(c)], earlier);
+                    highest[static_cast<std::size_t>(c)] = std::max(highest[static_cast<std::size_t>(c)], earlier);
                 }
             }
             if (texts && kind == Kind::Text)
@@ -612,6 +662,10 @@ bool readTable(Input& input, std::size_t tableSize, const PlainTableOptions& opt
             else if (texts && kind == Kind::Number)
                 value = texts->ofNumber(value);
             (*row)[c] = value;
+            if (kind == Kind::Text || kind == Kind::Number) {
+                lowest[static_cast<std::size_t>(c)] = std::min(lowest[static_cast<std::size_t>(c)], value);
+                highest[static_cast<std::size_t>(c)] = std::max(highest[static_cast<std::size_t>(c)], value);
+            }
         }
         Table<ModelVector>& rows = model.vectors();
         if (rows.count() == rows.capacity())
@@ -640,13 +694,8 @@ bool readTable(Input& input, std::size_t tableSize, const PlainTableOptions& opt
         if (column.Text)
             column.Categories = std::move(categories[c]->labels);
         Parameter& variable = model.variable(static_cast<int>(c));
-        for (const ModelVector* row : model.vectors()) {
-            const float value = (*row)[static_cast<int>(c)];
-            if (isMissing(value))
-                continue;
-            variable.rangeMinimum = std::min(variable.rangeMinimum, value);
-            variable.rangeMaximum = std::max(variable.rangeMaximum, value);
-        }
+        variable.rangeMinimum = lowest[c];
+        variable.rangeMaximum = highest[c];
         column.NoValue = variable.rangeMinimum > variable.rangeMaximum;
     }
 
