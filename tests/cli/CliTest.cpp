@@ -7,6 +7,7 @@
 
 #include "document/CsvWriter.h"
 #include "document/ORVNDoc.h"
+#include "document/TableWriter.h"
 #include "document/WriteErrorReport.h"
 
 #include "engine/MissingValue.h"
@@ -79,12 +80,12 @@ private:
 };
 
 // The prediction table that orvex-cli should print for the document's prediction set: names, values
-// with six significant digits, FE and VE columns for every output when the estimation is on.
+// as the shortest text of the float, FE and VE columns for every output when the estimation is on.
 std::string PredictionTable(ORVNDoc& document)
 {
     const EcaModel& model = document.GetModel();
     const std::vector<int> outputs = model.indexList(Parameter::Output);
-    const auto cell = [](float value) { return isMissing(value) ? std::string() : CsvWriter::formatReal(value); };
+    const auto cell = [](float value) { return isMissing(value) ? std::string() : TableWriter::FormatValue(value); };
     // A stream: g++ 12 warns falsely about "literal" + std::string at -O2.
     std::ostringstream table;
     for (int v = 0; v < model.variableCount(); ++v)

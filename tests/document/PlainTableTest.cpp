@@ -2,10 +2,15 @@
 // and the damage it names.
 #include "DocumentTestSupport.h"
 
+#include "document/CsvReader.h"
 #include "document/PlainTableReader.h"
+#include "document/TableExport.h"
+#include "document/TableWriter.h"
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -169,6 +174,114 @@ TEST(PlainTableTest, OnlyTheProgramsSettingsLineMakesTheOwnForm)
     EXPECT_TRUE(PlainTableReader::IsPlainTable("x1,x2,y\n1,2,3\n"));
     EXPECT_TRUE(PlainTableReader::IsPlainTable("1.5,2,3\n"));
     EXPECT_TRUE(PlainTableReader::IsPlainTable("0.15;0;0;2;3;0\n"));
+}
+
+}  // namespace
+
+namespace {
+
+class TableExportTest : public DocumentTest {};
+
+// Reads `text` back with the plain-table reader, every column's values as floats.
+std::vector<std::vector<float>> ReadBack(const std::string& text, char delimiter, std::vector<std::string>& names)
+{
+    EcaModel model;
+    PlainTableReport report;
+    PlainTableOptions options;
+    options.Delimiter = delimiter;
+    options.Header = PlainTableOptions::Choice::Yes;
+    EXPECT_TRUE(PlainTableReader::ReadText(text, options, model, report)) << report.Failure << "\n" << text;
+    names.clear();
+    for (int v = 0; v < model.variableCount(); ++v)
+        names.push_back(model.variable(v).name);
+    std::vector<std::vector<float>> rows;
+    for (int r = 0; r < model.vectorCount(); ++r)
+        rows.push_back(Values(model.vector(r)));
+    return rows;
+}
+
+std::string Export(const std::function<void(TableWriter&)>& write, char delimiter)
+{
+    std::ostringstream text;
+    TableWriter writer(text, delimiter);
+    write(writer);
+    return text.str();
+}
+
+TEST_F(TableExportTest, EachViewsTableReadsBackToTheSameValues)
+{
+    ORVNDoc& document = NewDocument();
+    FillEstimated(document);
+    const EcaModel& model = document.GetModel();
+    // Values that six significant digits would not keep, and a name the delimiter would split.
+    document.GetModel().variable(0).name = "a; \"first\"";
+    for (const char delimiter : {',', ';', '\t'}) {
+        SCOPED_TRACE(delimiter);
+        std::vector<std::string> names;
+        const auto vectors = ReadBack(Export([&](TableWriter& w) { TableExport::ModelVectors(model, w); }, delimiter),
+                                      delimiter, names);
+        EXPECT_EQ(names, (std::vector<std::string>{"a; \"first\"", "b", "y"}));
+        ASSERT_EQ(vectors.size(), 9u);
+        for (int r = 0; r < 9; ++r)
+            for (int v = 0; v < 3; ++v)
+                EXPECT_EQ(vectors[static_cast<std::size_t>(r)][static_cast<std::size_t>(v)], model.getValue(r + 1, v + 1));
+
+        const auto predictions = ReadBack(
+            Export([&](TableWriter& w) { TableExport::Predictions(document.GetPredictBase(), true, w); }, delimiter),
+            delimiter, names);
+        EXPECT_EQ(names, (std::vector<std::string>{"a; \"first\"", "b", "y", "FE:y", "VE:y"}));
+        ASSERT_EQ(predictions.size(), 2u);
+        for (int r = 0; r < 2; ++r) {
+            const PredictVector& row = document.GetPredictBase().row(r);
+            const std::vector<float> expected = {row[0], row[1], row[2], row.filtrationErrors()[0],
+                                                 row.verificationErrors()[0]};
+            EXPECT_EQ(predictions[static_cast<std::size_t>(r)], expected);
+        }
+
+        std::vector<std::vector<float>> errors;
+        const std::string text = Export([&](TableWriter& w) { EXPECT_TRUE(TableExport::ErrorDistribution(model, w)); },
+                                        delimiter);
+        errors = ReadBack(text, delimiter, names);
+        EXPECT_EQ(names, (std::vector<std::string>{"a; \"first\"", "b", "y", "F:y", "V:y", "FE:y", "VE:y"}));
+        ASSERT_EQ(errors.size(), 9u);
+        for (int r = 1; r <= 9; ++r) {
+            const float value = model.getValue(r, 3);
+            const float f = model.filtrationErrorModel().getValue(r, 1);
+            const float e = model.verificationErrorModel().getValue(r, 1);
+            EXPECT_EQ(errors[static_cast<std::size_t>(r - 1)],
+                      (std::vector<float>{model.getValue(r, 1), model.getValue(r, 2), value, value + f, value + e, f, e}));
+        }
+    }
+    // Without an estimation there is no error table.
+    std::ostringstream nothing;
+    TableWriter writer(nothing);
+    document.GetModel().setLocalErrorSwitch(0);
+    EXPECT_FALSE(TableExport::ErrorDistribution(model, writer));
+    EXPECT_EQ(nothing.str(), "");
+}
+
+TEST(TableWriterTest, ValuesAreTheShortestTextThatReadsBackWithAPoint)
+{
+    const std::pair<float, const char*> cases[] = {
+        {3.0f, "3"}, {0.15f, "0.15"}, {-1.5e7f, "-1.5e+07"}, {1e-5f, "1e-05"}, {0.1f + 0.2f, "0.3"},
+        {16777217.0f, "16777216"}, {3.4028235e38f, "3.4028235e+38"}, {1.17549435e-38f, "1.1754944e-38"},
+    };
+    for (const auto& [value, text] : cases) {
+        EXPECT_EQ(TableWriter::FormatValue(value), text);
+        float back = 0;
+        ASSERT_TRUE(CsvReader::readValue(text, back));
+        EXPECT_EQ(back, value) << text;
+    }
+    std::ostringstream out;
+    TableWriter writer(out, ';');
+    writer.text("plain");
+    writer.text(" padded");
+    writer.text("a;b");
+    writer.value(M);
+    writer.value(2.5f);
+    writer.endLine();
+    writer.finish();
+    EXPECT_EQ(out.str(), "plain;\" padded\";\"a;b\";;2.5\n");
 }
 
 }  // namespace
