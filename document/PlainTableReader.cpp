@@ -285,13 +285,16 @@ bool splitRecord(const Record& record, char delimiter, std::vector<Field>& field
             p = q + 1;
             continue;
         }
-        char* q = static_cast<char*>(std::memchr(p, delimiter, static_cast<std::size_t>(end - p)));
-        char* fieldEnd = q ? q : end;
+        // Fields are short: a plain loop beats a call to memchr for each.
+        char* q = p;
+        while (q != end && *q != delimiter)
+            ++q;
+        char* fieldEnd = q;
         char* last = fieldEnd;
         while (last != p && isBlank(last[-1]))
             --last;
         fields.push_back({{p, static_cast<std::size_t>(last - p)}, false});
-        if (!q)
+        if (q == end)
             return true;
         p = q + 1;
     }
