@@ -71,8 +71,14 @@ bool ORVNDoc::Open(const std::string& path)
     if (GetDocPath().empty())
         return true;
     if (HoldsPlainTable(GetDocPath())) {
+        const std::optional<PlainTableOptions> options =
+            ChooseTableOptions() ? ChooseTableOptions()(GetDocPath()) : PlainTableOptions{};
+        if (!options) {
+            SetFailureReported(true);
+            return false;
+        }
         PlainTableReport report;
-        if (ImportTable(GetDocPath(), {}, report))
+        if (ImportTable(GetDocPath(), *options, report))
             return true;
         SetFailureReported(true);
         Services().MessageBox({.Text = report.Failure, .Caption = ErrorCaption, .Icon = TMsgIcon::Stop});
@@ -130,6 +136,17 @@ bool ORVNDoc::Open(const std::string& path)
     if (!damagedAt.empty())
         BecomeRecoveredCopy(damagedAt);
     return true;
+}
+
+ORVNDoc::TableChooser& ORVNDoc::ChooseTableOptions()
+{
+    static TableChooser chooser;
+    return chooser;
+}
+
+void ORVNDoc::SetTableChooser(TableChooser chooser)
+{
+    ChooseTableOptions() = std::move(chooser);
 }
 
 bool ORVNDoc::HoldsPlainTable(const std::string& path)

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <span>
 #include <string>
@@ -130,6 +131,10 @@ public:
     // Whether the file at `path` holds a plain table rather than a model file or the program's own
     // CSV form (told by its first line); false when it cannot be read.
     static bool HoldsPlainTable(const std::string& path);
+    // How Open reads a plain table: the program asks the user (its import dialog); nullopt cancels the
+    // open, with no message. Without a chooser (orvex-cli, tests) the default choices hold.
+    using TableChooser = std::function<std::optional<PlainTableOptions>(const std::string& path)>;
+    static void SetTableChooser(TableChooser chooser);
 
     // The kind the document saves as: that of its template.
     int GetFileKind() const { return KindOfTemplate(GetTemplate()); }
@@ -268,6 +273,7 @@ private:
         bool operator==(const SettingsState&) const = default;
     };
     SettingsState CurrentSettings() const;
+    static TableChooser& ChooseTableOptions();
     // The document now equals its file: nothing to save.
     void MarkSaved();
     // After a file opened whose prediction part is damaged at `place` ("line 7", "prediction vector

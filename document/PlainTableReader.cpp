@@ -830,10 +830,12 @@ bool PlainTableReader::Preview(std::string_view head, const PlainTableOptions& o
         ++lines;
     }
     part = part.substr(0, end);
+    // Read without finish(): a table that fails (no column of numbers, say) still shows its rows.
     EcaModel model;
-    if (!ReadText(part, options, model, report) && report.UnknownName)
-        return false;
-    if (!report.Failure.empty() && report.Columns.empty())
+    Input input(part);
+    readTable(input, part.size(), options, model, report);
+    if (report.UnknownName || report.Columns.empty() ||
+        static_cast<std::size_t>(model.variableCount()) != report.Columns.size())
         return false;
     for (int r = 0; r < model.vectorCount() && cells.size() < rows; ++r) {
         std::vector<std::string>& row = cells.emplace_back();
