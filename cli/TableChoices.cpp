@@ -66,6 +66,8 @@ semicolons or tabs, optionally quoted, and an empty field, NA, NaN, N/A, - or ? 
 It is told from the program's own CSV form by its first line. A column that holds text is read as a
 discrete input whose categories are numbered 1, 2, 3 ... in order of first appearance; the numbering
 goes to standard error. A damaged table ends the command with exit code 2 and names the line.
+
+Plain table options:
   --outputs NAME,...   the output columns (default: the last column of numbers)
   --inputs NAME,...    the input columns (default: every other column)
   --discrete NAME,...  columns whose values are categories

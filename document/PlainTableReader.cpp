@@ -776,7 +776,7 @@ std::string PlainTableReport::CategorySummary(std::size_t most) const
             summary += (i ? ", " : "") + std::to_string(i + 1) + " = " + column.Categories[i];
         if (shownCount < column.Categories.size())
             summary += " and " + std::to_string(column.Categories.size() - shownCount) + " more";
-        summary += column.Status == 2 ? " (excluded).\n" : ".\n";
+        summary += column.Status == Parameter::Excluded ? " (excluded).\n" : ".\n";
     }
     return summary;
 }

@@ -12,7 +12,7 @@ struct PlainTableReport {
         std::string Name;
         bool Text = false;       // some value is not a number: the values are category numbers
         bool NoValue = false;    // every field is empty or a missing-value spelling
-        int Status = 0;          // Parameter::Input, Output or Excluded
+        int Status = 2;          // Parameter::Input, Output or Excluded (2)
         bool Discrete = false;
         // Text columns: the text of category 1, 2, 3 ..., in order of first appearance. A number in a
         // text column is a category too, keyed by its value and shown as the shortest text of it.
