@@ -618,6 +618,7 @@ bool readTable(Input& input, std::size_t tableSize, const PlainTableOptions& opt
     // on memory for every value.
     std::vector<float> lowest(columnCount, FLT_MAX);
     std::vector<float> highest(columnCount, -FLT_MAX);
+    std::vector<float> rowValues(columnCount, MISSING_VALUE);
     const ProgressCallback progress = model.progressCallback();
     int percentShown = 0;
     bool haveRecord = !form.header;  // without names, line 1 is the first row of values
@@ -634,8 +635,8 @@ bool readTable(Input& input, std::size_t tableSize, const PlainTableOptions& opt
                               (fields.size() == 1 ? "" : "s") + ", but line " + std::to_string(firstLine) +
                               " has " + std::to_string(columnCount) + "."),
                    false;
-        auto row = std::make_unique<ModelVector>(width, width);
         const int rowIndex = model.vectorCount();
+        bool anyValue = false;
         for (int c = 0; c < width; ++c) {
             const Field& field = fields[static_cast<std::size_t>(c)];
             float value = MISSING_VALUE;
@@ -664,12 +665,21 @@ bool readTable(Input& input, std::size_t tableSize, const PlainTableOptions& opt
                 value = texts->ofText(field.text);
             else if (texts && kind == Kind::Number)
                 value = texts->ofNumber(value);
-            (*row)[c] = value;
+            rowValues[static_cast<std::size_t>(c)] = value;
             if (kind == Kind::Text || kind == Kind::Number) {
+                anyValue = true;
                 lowest[static_cast<std::size_t>(c)] = std::min(lowest[static_cast<std::size_t>(c)], value);
                 highest[static_cast<std::size_t>(c)] = std::max(highest[static_cast<std::size_t>(c)], value);
             }
         }
+        // A line without any value holds nothing to keep: no model vector for it, so that a file of
+        // millions of empty lines costs no memory.
+        if (!anyValue) {
+            ++report.SkippedRows;
+            continue;
+        }
+        auto row = std::make_unique<ModelVector>(width, width);
+        std::copy(rowValues.begin(), rowValues.end(), row->data());
         Table<ModelVector>& rows = model.vectors();
         if (rows.count() == rows.capacity())
             rows.setGrowthStep(std::max(rows.count() / 2, 1024));
@@ -686,7 +696,8 @@ bool readTable(Input& input, std::size_t tableSize, const PlainTableOptions& opt
         return false;
     report.Rows = static_cast<std::size_t>(model.vectorCount());
     if (report.Rows == 0) {
-        failure = at(firstLine) + "the table holds names but no rows of values.";
+        failure = form.header ? at(firstLine) + "the table holds names but no rows of values."
+                              : std::string("The table holds no values.");
         return false;
     }
 

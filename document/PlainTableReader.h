@@ -21,7 +21,7 @@ class EcaModel;
 // quoted ("a, b", with "" for a quote inside, and line breaks too); an optional header line of names;
 // numbers with a decimal point, or a decimal comma where the delimiter is not a comma; UTF-8 with or
 // without a byte-order mark; LF or CR LF line ends; an empty field, NA, NaN, N/A, - or ? for a missing
-// value. Blank lines are skipped. A column that holds text is read as category numbers 1, 2, 3 ... in
+// value. Blank lines, and lines without any value, are skipped. A column that holds text is read as category numbers 1, 2, 3 ... in
 // order of first appearance and made a discrete input (or excluded, by choice); the report holds the
 // mapping.
 //

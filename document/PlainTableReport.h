@@ -24,6 +24,8 @@ struct PlainTableReport {
     bool DecimalComma = false;
     std::vector<Column> Columns;
     std::size_t Rows = 0;
+    // Lines whose every field is empty or missing: they give no model vector.
+    std::size_t SkippedRows = 0;
 
     // Why the read failed ("Line 5, column 2: ..."); empty after a success.
     std::string Failure;

@@ -43,7 +43,8 @@ const std::vector<ReadCase>& ReadCases()
          {}, {"t", "x", "y"}, {In, In, Out}, {{1, 1, 2}, {2, 3, 4}, {1, 5, 6}}},
         {"missing-value spellings", "a,b,c,d\n,NA,1,1\nNaN,N/A,2,1\n-,?,3,1\nna,nan,4,1\n", {}, {"a", "b", "c", "d"},
          {Ex, Ex, In, Out}, {{M, M, 1, 1}, {M, M, 2, 1}, {M, M, 3, 1}, {M, M, 4, 1}}},
-        {"blanks around fields, blank lines, trailing line without end", "x , y\n 1 , 2 \n\n3,4", {}, {"x", "y"},
+        {"blanks around fields, blank lines and lines without values skipped, last line without end",
+         "x , y\n 1 , 2 \n\n,NA\n3,4", {}, {"x", "y"},
          {In, Out}, {{1, 2}, {3, 4}}},
         // Numbers read before the first text value become categories in the order they came.
         {"text after numbers in a column", "c,y\n7,1\n8,2\nred,3\n7,4\n", {}, {"c", "y"}, {In, Out},
@@ -117,6 +118,7 @@ TEST(PlainTableTest, DamageIsNamedByLineAndColumnAndNothingIsKept)
         {"zero byte", std::string("a,b\n1,2\n3\0,4\n", 13), "Line 3: the file holds a zero byte: it is binary data, not a table."},
         {"beyond the float range", "a,b\n1,2\n3,4e38\n", "Line 3, column 2: \"4e38\" lies beyond the range of a value"},
         {"names only", "a,b\n", "Line 1: the table holds names but no rows of values."},
+        {"lines without values only", ",\n,\n,\n", "The table holds no values."},
         {"no column of numbers", "a,b\nx,y\n", "The table has no column of numbers."},
         {"one column", "a\n1\n2\n", "Line 1: the table has one column only"},
         {"one usable column", "a,b\n1,\n2,NA\n", "The table has fewer than two usable columns"},
