@@ -13,6 +13,8 @@
 #include "TCellEdit.h"
 #include "TFileDocument.h"
 #include "THelpWindow.h"
+#include "TableImportDlg.h"
+#include "TableExportChoice.h"
 #include "TMDIFrame.h"
 #include "TProfile.h"
 #include "TWindowView.h"
@@ -32,9 +34,20 @@ orvexApp::orvexApp(QString commandLine, TUserServices* services, orvexViewClasse
   ComputeCharMetrics();
   App().PenaltyDefaults = ReadPenaltyDefaults(TProfile(SettingsFile));
   CreateMainWindow();
+  // A plain table opens through the import dialog. Tests that bring their own services open tables
+  // with the default choices, without a modal dialog in the way.
+  if (OwnServices)
+    ORVNDoc::SetTableChooser([this](const std::string& path) -> std::optional<PlainTableOptions> {
+      TableImportDlg dialog(Frame.get(), path);
+      if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+      return dialog.Options();
+    });
 }
 
 orvexApp::~orvexApp() {
+  if (OwnServices)
+    ORVNDoc::SetTableChooser(nullptr);
   // The progress window and the dialogs hang on the frame; the documents go while the frame still
   // holds their views.
   if (OwnServices)
@@ -236,7 +249,8 @@ bool orvexApp::HandlesCommand(int id) const {
   case orvexCommands::CmModelVectors:
   case orvexCommands::CmPrediction:
   case orvexCommands::CmErrorDistribution:
-  case orvexCommands::CmCharts: return true;
+  case orvexCommands::CmCharts:
+  case orvexCommands::CmExportTable: return true;
   default: return false;
   }
 }
@@ -251,6 +265,12 @@ void orvexApp::UpdateCommand(int id, TCommandState& state) {
   case orvexCommands::CmPrediction:
   case orvexCommands::CmErrorDistribution:
   case orvexCommands::CmCharts: state.Enabled = CanShowView(id); break;
+  case orvexCommands::CmExportTable: {
+    TWindowView* window = Frame->ActiveView();
+    state.Enabled = window && !ViewClasses.IsKind(*window, orvexViewClasses::Chart) &&
+                    dynamic_cast<ORVNDoc*>(&window->GetDocument()) != nullptr;
+    break;
+  }
   default: break;
   }
 }
@@ -260,6 +280,7 @@ void orvexApp::ExecuteCommand(int id) {
   case orvexCommands::CmFileNew: NewModel(); break;
   case orvexCommands::CmHelpContents: ShowHelpContents(); break;
   case orvexCommands::CmAbout: ShowAbout(); break;
+  case orvexCommands::CmExportTable: ExportTable(); break;
   case orvexCommands::CmModelVectors:
   case orvexCommands::CmPrediction:
   case orvexCommands::CmErrorDistribution:
@@ -364,4 +385,17 @@ void orvexApp::ShowErrorView(TWindowView* window, ORVNDoc& document) {
 void orvexApp::ShowChartView(TWindowView*, ORVNDoc& document) {
   if (!ActivateView(document, orvexViewClasses::Chart))
     CreateView(document, orvexViewClasses::Chart);
+}
+
+void orvexApp::ExportTable() {
+  TWindowView* window = Frame->ActiveView();
+  auto* document = window ? dynamic_cast<ORVNDoc*>(&window->GetDocument()) : nullptr;
+  if (!document)
+    return;
+  TableExportChoice::Table table = TableExportChoice::ModelVectors;
+  if (ViewClasses.IsKind(*window, orvexViewClasses::Prediction))
+    table = TableExportChoice::Predictions;
+  else if (ViewClasses.IsKind(*window, orvexViewClasses::ErrorDistribution))
+    table = TableExportChoice::ErrorDistribution;
+  TableExportChoice::Run(Frame.get(), *UserServices, *document, table);
 }

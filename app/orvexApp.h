@@ -90,6 +90,9 @@ public:
   // with its window in front. False (Cancel) keeps the program open.
   bool CanCloseApplication();
   void ShowHelpContents();
+  // File, Export table...: the active view's table (model vectors, predictions or error
+  // distribution) as a plain table, with the delimiter the user picks in the save dialog.
+  void ExportTable();
   void ShowAbout();
 
   // The show-view operations (commands 101, 102, 103 and 11) of the view `window` and its document:

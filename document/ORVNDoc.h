@@ -1,6 +1,8 @@
 #pragma once
 
 #include "DocumentEdit.h"
+#include "PlainTableOptions.h"
+#include "PlainTableReport.h"
 #include "UndoStack.h"
 
 #include "engine/EcaModel.h"
@@ -11,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <span>
 #include <string>
@@ -88,7 +91,9 @@ public:
     // --- Files ---
 
     // Loads the file at `path` (the document path when empty; nothing at all when there is none).
-    // Its first byte decides the kind: 254 a model file, anything else CSV text. False when the file
+    // Its first byte decides the kind: 254 a model file, anything else CSV text; CSV text whose first
+    // line is not the program's settings line is a plain table, imported with the default choices
+    // (ImportTable), and its failure told in a message. False when the file
     // cannot be opened, and when it is damaged or empty: those get the load error message (and
     // FailureReported), and the model keeps what could be read. A damaged prediction part is told
     // with a warning naming the place; the prediction vectors read whole before it are kept, and the
@@ -117,6 +122,19 @@ public:
     // The file name; "NONAME" for a new document, "NAME (recovered)" for the copy of a file whose
     // prediction part was damaged.
     std::string GetTitle() const override;
+
+    // Reads the plain table at `path` (a CSV file from elsewhere: PlainTableReader) into the document,
+    // which becomes an untitled one with changes to save: Save asks for a name, so the table itself is
+    // never written over. No message: on failure (report.Failure) the model is left empty and the
+    // caller tells the user.
+    bool ImportTable(const std::string& path, const PlainTableOptions& options, PlainTableReport& report);
+    // Whether the file at `path` holds a plain table rather than a model file or the program's own
+    // CSV form (told by its first line); false when it cannot be read.
+    static bool HoldsPlainTable(const std::string& path);
+    // How Open reads a plain table: the program asks the user (its import dialog); nullopt cancels the
+    // open, with no message. Without a chooser (orvex-cli, tests) the default choices hold.
+    using TableChooser = std::function<std::optional<PlainTableOptions>(const std::string& path)>;
+    static void SetTableChooser(TableChooser chooser);
 
     // The kind the document saves as: that of its template.
     int GetFileKind() const { return KindOfTemplate(GetTemplate()); }
@@ -255,6 +273,7 @@ private:
         bool operator==(const SettingsState&) const = default;
     };
     SettingsState CurrentSettings() const;
+    static TableChooser& ChooseTableOptions();
     // The document now equals its file: nothing to save.
     void MarkSaved();
     // After a file opened whose prediction part is damaged at `place` ("line 7", "prediction vector

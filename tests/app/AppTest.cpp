@@ -179,7 +179,8 @@ private slots:
     QCOMPARE(titles, (QStringList{"&File", "&View", "&Options", "&Window", "&Help"}));
     QCOMPARE(MenuItems(TopMenu(Frame(), "&File")),
              (QStringList{"&New", "&Open...", "Close &view\tCtrl+F4", "-", "&Save", "Save &As...", "-",
-                          "Save prediction ...", "Open prediction ...", "-", "E&xit\tAlt+F4"}));
+                          "Save prediction ...", "Open prediction ...", "-", "Export &table...", "-",
+                          "E&xit\tAlt+F4"}));
     QCOMPARE(MenuItems(TopMenu(Frame(), "&View")),
              (QStringList{"&Model vectors", "&Prediction", "&Error distribution", "&Charts"}));
     QCOMPARE(MenuItems(TopMenu(Frame(), "&Options")), (QStringList{"&Comment width...", "&Fonts..."}));
