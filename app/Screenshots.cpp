@@ -86,14 +86,17 @@ int SaveAnalysisDialogs(const QDir& folder) {
   failures += !SaveDialog(search, folder, "penalty-search.png");
   search.reject();
 
+  // The report of the search just made, as it stood in its sixth iteration, curve included.
   OptPenCoefReportDlg report(nullptr, services);
-  PenaltySearchReport record;
-  record.owner = &report;
+  PenaltySearchReport record = search.LastSearch();
+  if (record.evaluations.size() > 7)
+    record.evaluations.resize(7);
   record.iteration = 6;
   record.lower = 0.472136;
   record.upper = 0.763932;
   record.result = 0.583592;
-  OptPenCoefReportDlg::Progress(45, &record);
+  report.resize(420, 520);
+  report.ShowProgress(record, 45);
   failures += !SaveDialog(report, folder, "penalty-search-report.png");
 
   RMSErrorDlg rms(nullptr, services, model.filtrationErrorModel(), model.verificationErrorModel());

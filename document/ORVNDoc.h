@@ -65,6 +65,9 @@ public:
     // Answer of Normalize, Predict and EstimateErrors when the document refused before computing
     // (after telling the user why); otherwise they answer the engine's result code.
     static constexpr int Refused = -1;
+    // Answer of Predict and EstimateErrors when the user stopped the computation: the document is
+    // exactly as it was before the command (values, results, settings, undo history).
+    static constexpr int Stopped = -2;
 
     // A new, empty document with the application's penalty defaults: the penalty method (EcaModel::
     // Static, Dynamic, NearestNeighbour) and coefficient that new documents start with.
@@ -163,7 +166,9 @@ public:
     // rows hold one value per variable) with the model's settings; every value the run does not
     // compute comes back bit for bit. Answers the engine's result or Refused. Sends no notification.
     // Prediction and error estimation exist only for a locked model: on an unlocked one both answer
-    // Refused without a word, as there is nothing to compute.
+    // Refused without a word, as there is nothing to compute. Both compute through the user
+    // services' RunComputation, into copies that replace the results only when the computation
+    // ends; a stopped one answers Stopped without a word.
     int Predict(const TView* view, NNPredictBase* set = nullptr);
     // Computes the error distribution and local error model. Answers the engine's result or Refused.
     // Sends no notification. A nonzero entry of `excluded` (one per model vector) leaves that vector's
@@ -301,6 +306,17 @@ private:
     void NotifyLockChanged() const;
 
     static void MoveProgress(int percent, void* document);
+
+    // Runs `work` through the user services' RunComputation with the document busy meanwhile;
+    // false when the user stopped it.
+    bool Compute(const std::function<void()>& work);
+    // The prediction run on a set of this model, in the user's units before and after; every value
+    // the run does not compute comes back bit for bit. Touches nothing but `target`.
+    int PredictRows(NNPredictBase& target);
+    // Puts the values and error rows of a predicted copy into the rows it was copied from.
+    static void TakeRows(const NNPredictBase& from, NNPredictBase& to);
+    // Takes the error estimation computed in a copy of the model: the switch and both error models.
+    void TakeErrorModels(const EcaModel& from);
 
     // A value whose trip through the normalized form and back would come out different.
     struct KeptValue {

@@ -144,12 +144,16 @@ private slots:
     QCOMPARE(*dialog.Result(), optimum);
     QCOMPARE(Text(dialog, OptPenCoeffDlg::IdResult), QString::asprintf("%lf", optimum));
 
-    // Every iteration appeared in the report as it happened, the first with the whole interval.
-    QCOMPARE(watch.Lines.size(), expected.iteration);
-    QCOMPARE(watch.Lines.front(), QStringLiteral("1 0.010000 5.000000 0.000000"));
+    // The report followed the search, which ran on its own thread; whatever it showed last is the
+    // last iteration, and its curve holds every evaluation, the best one marked.
+    QVERIFY(!watch.Lines.isEmpty());
     QVERIFY(watch.Lines.back().startsWith(QString::number(expected.iteration) + ' '));
-    QVERIFY(watch.Gauge.size() > std::size_t(watch.Lines.size()));
-    QVERIFY(*std::max_element(watch.Gauge.begin(), watch.Gauge.end()) > 50);
+    QCOMPARE(dialog.LastSearch().evaluations.size(), expected.evaluations.size());
+    for (std::size_t i = 0; i < expected.evaluations.size(); ++i) {
+      QCOMPARE(dialog.LastSearch().evaluations[i].coefficient, expected.evaluations[i].coefficient);
+      QCOMPARE(dialog.LastSearch().evaluations[i].rms, expected.evaluations[i].rms);
+    }
+    QVERIFY(!watch.Gauge.empty());
     QVERIFY(!watch.DialogWasEnabled);
     // Afterwards the report is gone and the dialog usable again.
     QVERIFY(dialog.findChildren<OptPenCoefReportDlg*>().isEmpty());
@@ -164,12 +168,11 @@ private slots:
     QCOMPARE(report.Gauge()->Text(), QString());
     QCOMPARE(report.Gauge()->LedSpacing(), 4);
     PenaltySearchReport record;
-    record.owner = &report;
     record.iteration = 3;
     record.lower = 0.5;
     record.upper = 1.25;
     record.result = 0.75;
-    OptPenCoefReportDlg::Progress(40, &record);
+    report.ShowProgress(record, 40);
     QCOMPARE(Text(report, OptPenCoefReportDlg::IdIteration), QStringLiteral("3"));
     QCOMPARE(Text(report, OptPenCoefReportDlg::IdLower), QStringLiteral("0.500000"));
     QCOMPARE(Text(report, OptPenCoefReportDlg::IdUpper), QStringLiteral("1.250000"));
@@ -177,11 +180,11 @@ private slots:
     QCOMPARE(report.Gauge()->Value(), 40);
     // Within an iteration only the gauge moves, even where the record changed meanwhile.
     record.lower = 0.6;
-    OptPenCoefReportDlg::Progress(70, &record);
+    report.ShowProgress(record, 70);
     QCOMPARE(Text(report, OptPenCoefReportDlg::IdLower), QStringLiteral("0.500000"));
     QCOMPARE(report.Gauge()->Value(), 70);
     record.iteration = 4;
-    OptPenCoefReportDlg::Progress(5, &record);
+    report.ShowProgress(record, 5);
     QCOMPARE(Text(report, OptPenCoefReportDlg::IdLower), QStringLiteral("0.600000"));
     QCOMPARE(report.ShownIteration(), 4);
   }
