@@ -182,9 +182,9 @@ void Chart2D::DrawLabels(TCanvas& canvas) {
     return std::any_of(xLabels.begin(), xLabels.end(), [&](const DAxis::Label& x) { return x.Box.intersects(y.Box); });
   });
   for (const DAxis::Label& label : xLabels)
-    label.Anchor.Draw(canvas, label.Font);
+    label.Draw(canvas);
   for (const DAxis::Label& label : yLabels)
-    label.Anchor.Draw(canvas, label.Font);
+    label.Draw(canvas);
 }
 
 void Chart2D::DrawOverGrid(TCanvas&) {}

@@ -115,6 +115,7 @@ std::vector<DAxis::Label> DAxis::Labels(TCanvas& canvas, bool aspect) const {
   constexpr double pi = std::numbers::pi;
 
   ChartFont font = LabelFont;
+  font.Color = TNamedColor::Black();
   // Parallel labels turn with the axis: 0 for an axis drawn left to right, 900 (tenths of a
   // degree) for one drawn upwards. Rounded, not truncated, so that those come out exact.
   font.Escapement =
@@ -142,8 +143,8 @@ std::vector<DAxis::Label> DAxis::Labels(TCanvas& canvas, bool aspect) const {
     const double index = ticks.First + k;
     const double value = index * Scale.Step;
     const QPoint p = MapValue(value);
-    Label label{Text(ToCoordinate(p.x() + ox), ToCoordinate(p.y() + oy), LabelText(value), align), font, {}, index};
-    label.Box = Text::Box(label.Anchor.X, label.Anchor.Y, label.Anchor.Extent(canvas, font), align, font.Escapement);
+    Label label{ToCoordinate(p.x() + ox), ToCoordinate(p.y() + oy), LabelText(value), align, font, {}, index};
+    label.Box = Text::Box(label.X, label.Y, canvas.TextExtent(label.String, font), align, font.Escapement);
     labels.push_back(std::move(label));
   }
   return labels;
@@ -189,8 +190,10 @@ std::vector<DAxis::Label> DAxis::ThinnedLabels(TCanvas& canvas, bool aspect) con
 
 void DAxis::DrawLabels(TCanvas& canvas, bool aspect) const {
   for (const Label& label : ThinnedLabels(canvas, aspect))
-    label.Anchor.Draw(canvas, label.Font);
+    label.Draw(canvas);
 }
+
+void DAxis::Label::Draw(TCanvas& canvas) const { canvas.Text(X, Y, String, Font, Align); }
 
 QSize DAxis::LabelExtent(TCanvas& canvas, double value) const {
   return canvas.TextExtent(LabelText(value), LabelFont);

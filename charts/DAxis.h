@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "DLine.h"
-#include "Text.h"
 #include "ChartFont.h"
 #include "AxisScale.h"
 
@@ -41,10 +40,14 @@ public:
   // One tick's label: where and how it is drawn, the box it covers on the canvas (after turning)
   // and the tick's index (value / step).
   struct Label {
-    Text Anchor;
-    ChartFont Font;
-    QRect Box;
+    int X = 0;  // the anchor
+    int Y = 0;
+    QString String{};
+    int Align = 0;
+    ChartFont Font{};
+    QRect Box{};
     double TickIndex = 0;
+    void Draw(TCanvas& canvas) const;
   };
   // The label of every tick, and those DrawLabels draws.
   std::vector<Label> Labels(TCanvas& canvas, bool aspect) const;
