@@ -251,6 +251,9 @@ void OptPenCoeffDlg::Search() {
     if (!stopped)
       report.ShowProgress(progress.Record, 100);
     LastReport = progress.Record;
+    LastRows.clear();
+    for (const ModelVector* row : work->verificationErrorModel().vectors())
+      LastRows.push_back(!row->isEmpty());
   }
   Controls->setEnabled(true);
   // A stopped search changes nothing: the field and the result stay as they were.

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <vector>
 
 #include "THelpDialog.h"
 #include "engine/PenaltySearchReport.h"
@@ -73,6 +74,8 @@ public:
   void Search();
   // The evaluations of the last search, as far as it went.
   const PenaltySearchReport& LastSearch() const { return LastReport; }
+  // Per model vector: evaluated in the last search (the sub-model's share, or all of them).
+  const std::vector<bool>& LastEvaluated() const { return LastRows; }
 
   // The settings as the fields hold them after the last Search or OK.
   const OptPenCoeffRecord& Settings() const { return Record; }
@@ -101,6 +104,7 @@ private:
   OptPenCoeffRecord Record;
   std::optional<double> Found;
   PenaltySearchReport LastReport;
+  std::vector<bool> LastRows;
   QWidget* Controls;
   QLineEdit* LowerEdit;
   QLineEdit* UpperEdit;
