@@ -17,6 +17,7 @@
 #include <vector>
 
 class Parameter;
+class SavedValues;
 class TDocTemplate;
 class TView;
 
@@ -152,8 +153,9 @@ public:
     // --- Commands ---
 
     // Normalizes and locks the model vectors, dropping the error estimation. Answers 0, Refused (an
-    // empty or almost empty model), or Model::NoModelVector, TooFewValues, ZeroScale, NotFinite, each
-    // after its message and with nothing changed. A locked model is left as it is (answers 0).
+    // empty or almost empty model), Stopped (the user stopped it: nothing changed), or
+    // Model::NoModelVector, TooFewValues, ZeroScale, NotFinite, each after its message and with
+    // nothing changed. A locked model is left as it is (answers 0).
     int Normalize(const TView* view);
     // Denormalizes and unlocks; false when the user keeps the results instead, or nothing is locked.
     // The model vectors get back exactly the values they had before they were normalized in this
@@ -271,7 +273,8 @@ private:
 
     // Normalizes and locks the model, keeping what the round trip through the normalized form would
     // not give back exactly; UnlockModel denormalizes and puts those values back.
-    int LockModel();
+    // `stoppable`: in a copy through Compute, answering Stopped when the user stopped it.
+    int LockModel(bool stoppable);
     void UnlockModel();
     // The normalization result for the user: an empty column and a column of one value are told
     // apart.
@@ -336,4 +339,7 @@ private:
     int CellEditDepth = 0;
     // While the model is locked: the values that UnlockModel puts back.
     std::vector<KeptValue> KeptValues;
+    // The values of `before` (the rows of `normalized` before it was normalized) that its
+    // denormalization would not give back bit for bit.
+    static std::vector<KeptValue> ValuesToKeep(const EcaModel& normalized, const SavedValues& before);
 };

@@ -204,8 +204,10 @@ int ORVNDoc::Normalize(const TView* view)
     }
     const bool estimationWasOn = IsErrorEstimationOn();
     ShowProgress(Normalization, true);
-    const int result = LockModel();
+    const int result = LockModel(true);
     HideProgress();
+    if (result == Stopped)
+        return Stopped;
     // A refused normalization changes nothing, the estimation included.
     if (result != 0) {
         Error(view, NormalizationFailure(result));
@@ -237,25 +239,67 @@ bool ORVNDoc::Denormalize(const TView* view)
     return true;
 }
 
-int ORVNDoc::LockModel()
+int ORVNDoc::LockModel(bool stoppable)
 {
     // While the model is locked nothing changes its values, so the values it had can come back
     // exactly: kept are only those that the formula would not give back bit for bit.
-    KeptValues.clear();
-    const SavedValues before(TheModel->vectors());
-    const int result = TheModel->normalizeAndLock();
+    if (!stoppable) {
+        KeptValues.clear();
+        const SavedValues before(TheModel->vectors());
+        const int result = TheModel->normalizeAndLock();
+        if (result != 0)
+            return result;
+        KeptValues = ValuesToKeep(*TheModel, before);
+        return 0;
+    }
+    // A large model is normalized in a copy, on the computation's thread: the views show the
+    // values as they are meanwhile, and a stop leaves them so.
+    const std::unique_ptr<EcaModel> work = CopyModel(*TheModel);
+    std::vector<KeptValue> kept;
+    int result = 0;
+    const bool finished = Compute([&] {
+        const SavedValues before(work->vectors());
+        result = work->normalizeAndLock();
+        if (result == 0)
+            kept = ValuesToKeep(*work, before);
+    });
+    if (!finished)
+        return Stopped;
+    // Ranges, offsets and scales as the computation reached them, also after a failure.
+    for (int v = 0; v < TheModel->variableCount(); ++v) {
+        Parameter& into = TheModel->variable(v);
+        const Parameter& from = work->variable(v);
+        into.rangeMinimum = from.rangeMinimum;
+        into.rangeMaximum = from.rangeMaximum;
+        into.offset = from.offset;
+        into.scale = from.scale;
+    }
     if (result != 0)
         return result;
+    for (int r = 0; r < TheModel->vectorCount(); ++r) {
+        ModelVector& into = TheModel->vector(r);
+        const ModelVector& from = work->vector(r);
+        for (int c = 0; c < from.length() && c < into.length(); ++c)
+            into[c] = from[c];
+    }
+    TheModel->setNormalized(true);
+    KeptValues = std::move(kept);
+    return 0;
+}
+
+std::vector<ORVNDoc::KeptValue> ORVNDoc::ValuesToKeep(const EcaModel& normalized, const SavedValues& before)
+{
+    std::vector<KeptValue> kept;
     ModelVector roundTrip;
     for (std::size_t r = 0; r < before.RowCount(); ++r) {
-        roundTrip = TheModel->vector(static_cast<int>(r));
-        TheModel->denormalizeVector(roundTrip);
+        roundTrip = normalized.vector(static_cast<int>(r));
+        normalized.denormalizeVector(roundTrip);
         const std::span<const float> original = before.Row(r);
         for (std::size_t c = 0; c < original.size(); ++c)
             if (std::bit_cast<std::uint32_t>(roundTrip[static_cast<int>(c)]) != std::bit_cast<std::uint32_t>(original[c]))
-                KeptValues.push_back({static_cast<int>(r), static_cast<int>(c), original[c]});
+                kept.push_back({static_cast<int>(r), static_cast<int>(c), original[c]});
     }
-    return 0;
+    return kept;
 }
 
 void ORVNDoc::UnlockModel()
@@ -302,7 +346,8 @@ bool ORVNDoc::SetNormalizationMethod(const TView* view, int method)
     UnlockModel();
     TheModel->setNormalizationMethod(method);
     ShowProgress(Renormalization, true);
-    const int result = LockModel();
+    // Not to be stopped: the model is unlocked already, and the document would be neither.
+    const int result = LockModel(false);
     HideProgress();
     Undos.clear();
     Changed(Change::Locked);
