@@ -22,6 +22,7 @@
 #include "RMSErrorDlg.h"
 #include "StatisticDlg.h"
 #include "TCellWindow.h"
+#include "LabelledChart.h"
 #include "TChartFile.h"
 #include "TDocManager.h"
 #include "TMDIChild.h"
@@ -129,7 +130,8 @@ int SaveChartView(orvexApp& app, const QDir& folder) {
     for (const auto format : {TChartFile::Format::Png, TChartFile::Format::Svg}) {
       const QString path = folder.filePath(
           QStringLiteral("chart-%1.%2").arg(name, format == TChartFile::Format::Png ? "png" : "svg"));
-      if (!TChartFile::Save(view->CurrentChart(), path, format, view->logicalDpiY())) {
+      // As Save chart as... writes it: with the output, the mode, the RMS figures and a legend.
+      if (!TChartFile::Save(*view->ExportedChart(), path, format, view->logicalDpiY())) {
         ++failures;
         continue;
       }
