@@ -229,8 +229,12 @@ PartFile PartFile::Read(const std::string& path)
     part.Command = value("command", true);
     part.Model = unescaped(value("model", true));
     part.ModelHash = value("model-hash", true);
-    part.Cases = unescaped(value("cases", false));
+    // The cases and their hash come together or not at all: a part written again must read the same.
+    const std::string_view cases = value("cases", false);
     part.CasesHash = value("cases-hash", false);
+    if (cases.empty() != part.CasesHash.empty())
+        refuse(path, "damaged: its header gives cases without cases-hash, or cases-hash without cases");
+    part.Cases = unescaped(cases);
     part.Layout = value("layout", false);
     const std::string_view shard = value("shard", true);
     const std::size_t slash = shard.find('/');
@@ -249,6 +253,9 @@ PartFile PartFile::Read(const std::string& path)
         part.Results.push_back(static_cast<int>(wholeNumber(path, "results", rest.substr(0, space), 1000)));
         rest.remove_prefix(space == std::string_view::npos ? rest.size() : space + 1);
     }
+    // Every command records at least one result.
+    if (part.Results.empty())
+        refuse(path, "damaged: its header must give results");
     if (part.FirstRow < 0 || part.RowCount > part.TotalRows || part.FirstRow > part.TotalRows - part.RowCount)
         refuse(path, "damaged: its rows lie outside the run");
     part.Payload = PartPayload(std::string(file.substr(payloadStart, payloadLength)), path);

@@ -15,9 +15,20 @@ the penalty coefficient, sets the kernel width.
 
 The package holds the interactive program orvex, the command-line tool
 orvex-cli, the prediction library liborvex32 with its C header, pkg-config and
-CMake files, a Python wrapper of the library, manual pages, help and example
-models.]])
+CMake files, the Python package orvex (the engine over numpy arrays, with a
+scikit-learn estimator), a Python wrapper of the library among its examples,
+manual pages, help and example models.]])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+
+# The licence where Debian looks for a package's: share/doc/orvex/copyright, machine-readable.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE license_text)
+# In the copyright file the licence text is indented by a space, an empty line standing as " .".
+string(REGEX REPLACE "\n$" "" license_text "${license_text}")
+string(REGEX REPLACE "\n\n" "\n.\n" license_text "${license_text}")
+string(REGEX REPLACE "\n" "\n " ORVEX_LICENSE_TEXT " ${license_text}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in ${PROJECT_BINARY_DIR}/copyright @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/copyright ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -33,8 +44,16 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 # recommended plugins serve some desktops better: Wayland itself, the file dialogs and looks of GTK
 # desktops, and SVG icon themes in those dialogs.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-gtk-platformtheme, libqt6svg6")
-# The Python wrapper among the library's examples.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "python3")
+# The Python package orvex is built for the system's Python 3 (its file names carry that version)
+# and needs numpy; scikit-learn for its estimator and pandas for DataFrames are optional.
+if(TARGET orvex_python)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS
+      "python3 (>= ${ORVEX_PYTHON_MAJOR_MINOR}), python3 (<< ${ORVEX_PYTHON_NEXT_MINOR}), python3-numpy")
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "python3-sklearn, python3-pandas, python3-matplotlib")
+else()
+  # The Python wrapper among the library's examples.
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "python3")
+endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

@@ -220,6 +220,12 @@ TEST(ShardMerge, EveryPartThatDoesNotBelongIsRefusedByName)
          "damaged: its rows are not those of shard 2/3"},
         {"less data than the rows", file("short-data", Resealed(second, "row-count 100", "row-count 101")),
          "damaged: its rows are not those of shard 2/3"},
+        // Both were read, and written again as a part that no longer read back the same.
+        {"a hash of cases that it does not name",
+         file("cases-hash", Resealed(second, "shard 2/3", "cases-hash 0123456789abcdef\nshard 2/3")),
+         "damaged: its header gives cases without cases-hash, or cases-hash without cases"},
+        {"no results", file("no-results", Resealed(second, "\nresults 0\n", "\nresults \n")),
+         "damaged: its header must give results"},
         {"truncated", file("truncated", second.substr(0, second.size() / 2)), "truncated"},
         {"damaged", file("damaged", std::string(second).replace(second.size() - 100, 1, "\x7f")),
          "damaged: its checksum does not match its contents"},

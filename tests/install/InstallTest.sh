@@ -4,9 +4,11 @@
 # with the desktop's own tools; the manual pages rendered; the programs run from the prefix, in a
 # clean environment, away from the build folder. Every check runs; the failures are listed.
 #
-#   InstallTest.sh BUILD_DIR VERSION LIBDIR CMAKE C_COMPILER PYTHON GUI(1 or 0)
+#   InstallTest.sh BUILD_DIR VERSION LIBDIR CMAKE C_COMPILER PYTHON GUI(1 or 0) [ORVEX_PYTHON]
+#
+# ORVEX_PYTHON: the Python the package orvex was built for; none when it was not built.
 set -uo pipefail
-build=$1 version=$2 libdir=$3 cmake=$4 cc=$5 python=$6 gui=$7
+build=$1 version=$2 libdir=$3 cmake=$4 cc=$5 python=$6 gui=$7 orvex_python=${8:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
@@ -69,6 +71,26 @@ sample1_predictions=$(sed -n 's/^\t *[0-9.]*, *[0-9.]*, *\([0-9.]*\)$/\1/p' "$wo
 many_predictions=$(sed -n 's/^ [0-9.]*  [0-9.]*  \([0-9.]*\)$/\1/p' "$work/predictmany.expected")
 [ "$many_predictions" = "$sample1_predictions" ] ||
   fail "predictmany predicts '$many_predictions', sample1 '$sample1_predictions'"
+
+# --- the Python package orvex, from the prefix's folder for the system Python's packages: its
+# version and licence, and sample1's predictions.
+if [ -n "$orvex_python" ]; then
+  site=$(find "$prefix" -path '*/orvex/__init__.py' -printf '%h\n' | head -1)
+  site=${site%/orvex}
+  [ -n "$site" ] || fail "no Python package orvex in the prefix"
+  orvex_predictions=$(clean PYTHONPATH="$site" "$orvex_python" -c "
+import sys, importlib.metadata, orvex
+assert orvex.__version__ == importlib.metadata.version('orvex') == sys.argv[2] + '.0', orvex.__version__
+assert importlib.metadata.metadata('orvex')['License'] == 'MIT'
+model = orvex.load(sys.argv[1], method='static', penalty=0.3, normalization='regular')
+for value in model.predict([[0.9, 0.1], [0.1, 0.9], [0.2, 0.2], [0.7, 0.7]])[:, 0]:
+    print(f'{value:.4f}')" "$xor" "$version" 2>&1)
+  [ "$orvex_predictions" = "$sample1_predictions" ] ||
+    fail "the installed package orvex predicts '$orvex_predictions', sample1 '$sample1_predictions'"
+fi
+for file in LICENSE copyright; do
+  grep -q "Copyright.*The Orvex developers" "$prefix/share/doc/orvex/$file" || fail "share/doc/orvex/$file"
+done
 
 # --- the command-line tool from the prefix: its version, and a prediction on an installed example
 # that gives sample1's numbers.
