@@ -3,6 +3,7 @@
 // the command: values, results, settings and undo history. Meanwhile the document's commands are
 // disabled and its views take no input, while other documents stay usable.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -20,7 +21,9 @@
 #include "TGauge.h"
 #include "TGaugeWindow.h"
 #include "TMDIFrame.h"
+#include "document/ChartSeries.h"
 #include "document/ORVNDoc.h"
+#include "document/TwoParamAnalysis.h"
 #include "engine/EngineResult.h"
 #include "orvexApp.h"
 #include "orvexCommands.h"
@@ -127,6 +130,7 @@ class ComputationTest : public QObject {
     const bool undo = document.CanUndo();
     QWidget* view = Frame().ActiveView();
     bool checked = false;
+    QElapsedTimer sinceStop;
     WhileRunning([&](TGaugeWindow& gauge) {
       // Meanwhile the document is busy: its commands wait, its views take no input, it stays open.
       QVERIFY(document.IsBusy());
@@ -137,10 +141,13 @@ class ComputationTest : public QObject {
       QVERIFY(!Application->DocManager().CanCloseAll());
       QVERIFY(gauge.Gauge()->Text().endsWith('%'));
       checked = true;
+      sinceStop.start();
       stop(gauge);
     });
     QVERIFY(Frame().RouteCommand(ORVNErrorView::CmCalculate));
     QVERIFY(checked);
+    // For the record, not as a check: how long the command took to return after the stop.
+    qInfo("stopped after %lld ms", static_cast<long long>(sinceStop.elapsed()));
     QVERIFY(!document.IsBusy());
     QVERIFY(view->isEnabled());
     const QByteArray after = Saved(document, Data.filePath(QStringLiteral("after.orv")));
@@ -203,6 +210,48 @@ private slots:
       gauge.activateWindow();
       QTest::keyClick(&gauge, Qt::Key_Escape);
     });
+  }
+
+  void chartSeriesAndTwoParametricGridAreOneComputation() {
+    // The plain functions the chart view and the analysis dialog draw from, called as a test or
+    // the command-line tool calls them.
+    Application->OpenFile(Data.filePath(QStringLiteral("small.orv")));
+    ORVNDoc& document = Document();
+    QCOMPARE(document.EstimateErrors(nullptr), 0);
+    const EcaModel& model = document.GetModel();
+    const ChartSeries series = BuildChartSeries(model, 0, true, true);
+    QVERIFY(series.Filtration && series.Verification && !series.VerificationUnavailable);
+    QCOMPARE(int(series.Plotted.size()), model.vectorCount());
+    for (std::size_t i = 0; i < series.Plotted.size(); ++i) {
+      QCOMPARE(series.Stored[i], model.getValue(series.Plotted[i], 4));
+      QCOMPARE(series.VerificationErrors[i], model.verificationErrorModel().getValue(series.Plotted[i], 1));
+    }
+    QVERIFY(BuildChartSeries(model, 1, true, true).Plotted.empty());  // no second output
+
+    TwoParamAnalysisRecord record;
+    // Within the model's inputs: sin x from 0 to 0.3, cos 3x from 0.62 to 1.
+    record.From1 = 0;
+    record.To1 = 0.3;
+    record.Intervals1 = 4;
+    record.From2 = 0.7;
+    record.To2 = 1;
+    record.Intervals2 = 2;
+    record.Outputs = {0};
+    TwoParamSurface surface;
+    QCOMPARE(TwoParamAnalysis::Compute(document, nullptr, record, surface), 0);
+    QCOMPARE(surface.Columns.Values.size(), std::size_t(5));
+    QCOMPARE(surface.Columns.Values.back(), 0.3f);
+    QCOMPARE(surface.Rows.Values, (std::vector<float>{0.7f, 0.85f, 1}));
+    QCOMPARE(surface.Tables.size(), std::size_t(1));
+    QCOMPARE(surface.Tables[0].Values.size(), std::size_t(15));
+    // Each value is the prediction of its grid point, as the document predicts any case.
+    NNPredictBase one(&document.GetModel());
+    auto point = std::make_unique<PredictVector>(document.GetPredictBase().row(0));
+    (*point)[0] = surface.Columns.Values[3];
+    (*point)[1] = surface.Rows.Values[1];
+    one.appendRow(std::move(point));
+    QCOMPARE(document.Predict(nullptr, &one), 0);
+    QCOMPARE(surface.At(surface.Tables[0], 1, 3), one.row(0)[3]);
   }
 
   void anotherDocumentStaysUsableAndRunsToTheSameResults() {
