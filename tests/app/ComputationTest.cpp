@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -68,8 +69,13 @@ void WriteModel(const QString& path, int rows, bool errors) {
     for (int c = 0; c < 3; ++c)
       document.GetPredictBase().row(r)[c] = float(0.1 * (r + c));
   QCOMPARE(document.Normalize(nullptr), 0);
-  if (errors)
-    QCOMPARE(document.EstimateErrors(nullptr), 0);
+  if (errors) {
+    // Errors of the first model vectors only: enough to see that a stop keeps them, and quick also
+    // under the sanitizers.
+    std::vector<int> excluded(std::size_t(rows), 1);
+    std::fill(excluded.begin(), excluded.begin() + std::min(rows, 200), 0);
+    QCOMPARE(document.EstimateErrors(nullptr, excluded), 0);
+  }
   QVERIFY(document.WriteFile(path.toStdString(), ORVNDoc::ModelFileKind));
 }
 
