@@ -32,7 +32,7 @@ void Line(EcaModel& model, int count, float spacing, const std::function<float(i
 }
 
 // A sine under noise, on model vectors 0.1 apart: a narrow kernel follows the noise, a wide one
-// blurs the sine, and the best coefficient lies between.
+// blurs the sine, and the best coefficient lies between. The noise repeats every 100 vectors.
 float Wave(int i) {
   static const std::vector<float> noise = [] {
     std::mt19937 generator(3);
@@ -41,7 +41,7 @@ float Wave(int i) {
       value = float(generator() % 1000) / 1000 - 0.5f;
     return values;
   }();
-  return std::sin(3 * (float(i) * 0.1f)) + noise[static_cast<std::size_t>(i)];
+  return std::sin(3 * (float(i) * 0.1f)) + noise[static_cast<std::size_t>(i) % noise.size()];
 }
 
 // Services that take whatever message comes, for searches whose outcome does not matter.
