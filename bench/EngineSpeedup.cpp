@@ -3,15 +3,20 @@
 // of a penalty search over 16000 model vectors. Prints a Markdown table.
 //
 //   build/bench/engine_speedup [--threads N] [--kernels x86-64|AVX2|AVX-512] [--repeat R] [--quick]
+//                              [--penalties P1,P2,...]
 //
 // --threads and --kernels default to every core and the kernels the engine prefers. --quick
-// leaves out the error distribution of 32000 vectors, whose reference takes minutes.
+// leaves out the error distribution of 32000 vectors, whose reference takes minutes. --penalties
+// runs instead the prediction and the error distribution of 8000 vectors at each of those penalty
+// coefficients: small ones make most kernel weights tiny, down to subnormal numbers, which some
+// processors handle far more slowly than others.
 #include "engine/EcaModel.h"
 #include "engine/EngineResult.h"
 #include "engine/NNPredictBase.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +24,8 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 #include <time.h>
 
 namespace {
@@ -49,6 +56,24 @@ void makeModel(EcaModel& model, int vectors)
         std::abort();
     model.setPenaltyMethod(EcaModel::Static);
     model.setPenaltyCoefficient(0.15);
+}
+
+// The coefficients of a comma-separated list, all above 0; empty if the list is not one.
+std::vector<double> penaltyList(const char* text)
+{
+    std::vector<double> penalties;
+    for (const char* at = text;;) {
+        char* end = nullptr;
+        const double p = std::strtod(at, &end);
+        if (end == at || !(p > 0))
+            return {};
+        penalties.push_back(p);
+        if (*end == 0)
+            return penalties;
+        if (*end != ',')
+            return {};
+        at = end + 1;
+    }
 }
 
 void fillSet(NNPredictBase& set, int rows)
@@ -98,6 +123,41 @@ void row(const char* what, Time reference, Time fast)
     std::fflush(stdout);
 }
 
+// The prediction and the error distribution of 8000 vectors at each penalty coefficient, and how the
+// fast engine's time at the smallest compares with its time at the one nearest 0.5.
+void penaltySweep(const std::vector<double>& penalties, int repeat, ParallelOptions fast)
+{
+    EcaModel model;
+    makeModel(model, 8000);
+    NNPredictBase set(&model);
+    fillSet(set, 4000);
+    std::printf("| Penalty | Prediction: reference | Fast | Ratio | Ratio of CPU times | Error distribution: reference | "
+                "Fast | Ratio | Ratio of CPU times |\n"
+                "|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    std::vector<std::pair<double, double>> fastTimes;  // penalty, prediction + error distribution
+    for (double p : penalties) {
+        model.setPenaltyCoefficient(p);
+        const Time predictReference = seconds(repeat, [&] { set.runPredictionReference(0); });
+        const Time predictFast = seconds(repeat, [&] { set.runPrediction(0, fast); });
+        const Time errorsReference = seconds(repeat, [&] { model.computeErrorDistributionReference(0, {}, true); });
+        const Time errorsFast = seconds(repeat, [&] { model.computeErrorDistribution(0, {}, true, fast); });
+        std::printf("| %g | %.3f s | %.4f s | %.1f | %.1f | %.3f s | %.4f s | %.1f | %.1f |\n", p, predictReference.wall,
+                    predictFast.wall, predictReference.wall / predictFast.wall, predictReference.cpu / predictFast.cpu,
+                    errorsReference.wall, errorsFast.wall, errorsReference.wall / errorsFast.wall,
+                    errorsReference.cpu / errorsFast.cpu);
+        std::fflush(stdout);
+        fastTimes.emplace_back(p, predictFast.wall + errorsFast.wall);
+    }
+    const auto smallest = std::min_element(fastTimes.begin(), fastTimes.end());
+    const auto nearHalf = std::min_element(fastTimes.begin(), fastTimes.end(), [](const auto& a, const auto& b) {
+        return std::abs(std::log(a.first / 0.5)) < std::abs(std::log(b.first / 0.5));
+    });
+    if (fastTimes.size() > 1 && smallest != nearHalf)
+        std::printf("\nFast engine, prediction and error distribution together: %.2f times as long at penalty %g "
+                    "as at %g\n",
+                    smallest->second / nearHalf->second, smallest->first, nearHalf->first);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -106,6 +166,7 @@ int main(int argc, char** argv)
     const LaneKernels* kernels = &LaneKernels::preferred();
     int repeat = 3;
     bool quick = false;
+    std::vector<double> penalties;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--threads") && i + 1 < argc) {
             threads = std::atoi(argv[++i]);
@@ -121,8 +182,11 @@ int main(int argc, char** argv)
             repeat = std::max(std::atoi(argv[++i]), 1);
         else if (!std::strcmp(argv[i], "--quick"))
             quick = true;
+        else if (!std::strcmp(argv[i], "--penalties") && i + 1 < argc && !(penalties = penaltyList(argv[++i])).empty())
+            continue;
         else {
-            std::fprintf(stderr, "usage: engine_speedup [--threads N] [--kernels x86-64|AVX2|AVX-512] [--repeat R] [--quick]\n");
+            std::fprintf(stderr, "usage: engine_speedup [--threads N] [--kernels x86-64|AVX2|AVX-512] [--repeat R] "
+                                 "[--quick] [--penalties P1,P2,...]\n");
             return 1;
         }
     }
@@ -130,6 +194,10 @@ int main(int argc, char** argv)
     std::printf("Fast engine: %d threads, %s kernels (%d lanes); 5 inputs, 1 output, static method; "
                 "shortest of %d runs\n\n",
                 threads > 0 ? threads : ParallelKernel::defaultThreads(), kernels->name, kernels->lanes, repeat);
+    if (!penalties.empty()) {
+        penaltySweep(penalties, repeat, fast);
+        return 0;
+    }
     std::printf("| Computation | Reference | Fast | Ratio | Fast, CPU time | Ratio of CPU times |\n"
                 "|---|---:|---:|---:|---:|---:|\n");
 

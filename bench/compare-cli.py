@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Times two builds of orvex-cli as whole processes, taking turns, on the files that speed-model.py
 writes (model-8000.csv and cases-4000.PRD in FOLDER): `predict` of the 4000 cases and `errors` of the
-model, static method, coefficient 0.15. Each time is the shortest of RUNS runs (default 15) less the
+model, static method, coefficient 0.15 unless PENALTY says otherwise. Each time is the shortest of RUNS runs (default 15) less the
 shortest time to start /bin/true, which no program can beat. The two builds run in turn, so a
 machine whose speed drifts treats them alike.
 
-    bench/compare-cli.py BEFORE AFTER FOLDER [RUNS]
+    bench/compare-cli.py BEFORE AFTER FOLDER [RUNS] [PENALTY]
 """
 import pathlib
 import subprocess
@@ -23,18 +23,19 @@ def shortest(command, runs):
 
 
 def main():
-    if len(sys.argv) not in (4, 5):
+    if len(sys.argv) not in (4, 5, 6):
         sys.exit(__doc__)
     before, after, folder = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3])
-    runs = int(sys.argv[4]) if len(sys.argv) == 5 else 15
-    settings = ["--method", "static", "--penalty", "0.15", "--quiet"]
+    runs = int(sys.argv[4]) if len(sys.argv) >= 5 else 15
+    penalty = sys.argv[5] if len(sys.argv) == 6 else "0.15"
+    settings = ["--method", "static", "--penalty", penalty, "--quiet"]
     commands = {
         "predict, 4000 cases over 8000 vectors":
             ["predict", str(folder / "model-8000.csv"), str(folder / "cases-4000.PRD")] + settings,
         "errors, 8000 vectors": ["errors", str(folder / "model-8000.csv")] + settings,
     }
     start = shortest(["/bin/true"], runs)
-    print(f"Shortest of {runs} runs, less {start * 1000:.1f} ms to start /bin/true\n")
+    print(f"Penalty {penalty}; shortest of {runs} runs, less {start * 1000:.1f} ms to start /bin/true\n")
     print("| Command | Before | After | Ratio |")
     print("|---|---:|---:|---:|")
     for name, arguments in commands.items():

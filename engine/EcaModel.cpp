@@ -155,10 +155,10 @@ int EcaModel::predictVector(const KernelPlan& plan, KernelWeights& work, float* 
 
     const double total = work.total();
     for (int i = 0; i < plan.usableCount(); ++i) {
-        const float f = static_cast<float>(work.weight(i) / total);
+        const double f = KernelWeights::factor(work.weight(i), total);  // float(weight / total)
         const float* m = plan.rows[static_cast<std::size_t>(i)];
         for (int position : plan.outputs)
-            x[position] = x[position] + f * m[position];
+            x[position] = KernelWeights::addProduct(x[position], f, m[position]);
         if (!withErrors)
             continue;
         // A missing error of a usable model vector takes part with its numeric value, practically 0.
@@ -167,8 +167,8 @@ int EcaModel::predictVector(const KernelPlan& plan, KernelWeights& work, float* 
         for (std::size_t l = 0; l < outputs; ++l) {
             const float fe = plan.unsignedErrors ? std::fabs(filtration[l]) : filtration[l];
             const float ve = plan.unsignedErrors ? std::fabs(verification[l]) : verification[l];
-            filtrationEstimate[l] = filtrationEstimate[l] + f * fe;
-            verificationEstimate[l] = verificationEstimate[l] + f * ve;
+            filtrationEstimate[l] = KernelWeights::addProduct(filtrationEstimate[l], f, fe);
+            verificationEstimate[l] = KernelWeights::addProduct(verificationEstimate[l], f, ve);
         }
     }
     return EngineResult::Success;

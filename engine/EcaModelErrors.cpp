@@ -164,10 +164,10 @@ void averageMinusOwn(const KernelPlan& plan, const KernelWeights& work, double t
     for (int i = 0; i < plan.usableCount(); ++i) {
         if (i == skip)
             continue;
-        const float f = static_cast<float>(work.weight(i) / total);
+        const double f = KernelWeights::factor(work.weight(i), total);  // float(weight / total)
         const float* m = plan.rows[static_cast<std::size_t>(i)];
         for (std::size_t l = 0; l < outputs; ++l)
-            row[l] = row[l] + f * m[plan.outputs[l]];
+            row[l] = KernelWeights::addProduct(row[l], f, m[plan.outputs[l]]);
     }
     for (std::size_t l = 0; l < outputs; ++l)
         row[l] = row[l] - own[plan.outputs[l]];
@@ -194,7 +194,7 @@ int EcaModel::computeErrorRows(const KernelPlan& plan, KernelWeights& work, int 
     double others = 0;
     for (int i = 0; i < plan.usableCount(); ++i)
         if (i != self)
-            others += work.weight(i);
+            others = KernelWeights::addWeight(others, work.weight(i));
     if (others == 0)
         return EngineResult::NotAvailable;
     averageMinusOwn(plan, work, others, self, own, verificationRow.data());

@@ -145,20 +145,6 @@ void lookup(std::uint64_t j, double& head, double& tail)
     tail = Table[2 * j + 1];
 }
 
-// Results near or below the smallest normal number: y * 2^e must round once, to the grid of the
-// subnormal numbers. In units of 2^-1022 that grid is the one of [1, 2), so adding 1 rounds there.
-double tiny(double head, double tail, double poly, int e)
-{
-    const double scale = std::ldexp(1.0, e + 1022);  // exact: e + 1022 lies in [-60, 0]
-    const double high = head * scale;
-    const double low = (tail + head * poly) * scale;
-    if (high + low >= 1.0)
-        return std::ldexp(high + low, -1022);
-    const double one = 1.0 + high;
-    const double lost = (1.0 - one) + high;  // exact, as |high| < 1
-    return std::ldexp((one + (lost + low)) - 1.0, -1022);
-}
-
 }  // namespace
 
 double exp(double x)
@@ -171,14 +157,15 @@ double exp(double x)
         return 0.0;
     if (x > 709.8)
         return std::numeric_limits<double>::infinity();
-    double head, tail, poly;
-    std::uint64_t ki;
-    reduce<double, std::uint64_t>(x, lookup, head, tail, poly, ki);
-    const auto k = static_cast<std::int64_t>(ki - __builtin_bit_cast(std::uint64_t, Shift));
-    const int e = static_cast<int>(k >> TableBits);  // floor(k / 128)
-    if (x > 0)  // 2^e may not be a double; 2^(e - 1) is, and doubling overflows only where it must
+    if (x > 0) {  // 2^e may not be a double; 2^(e - 1) is, and doubling overflows only where it must
+        double head, tail, poly;
+        std::uint64_t ki;
+        reduce<double, std::uint64_t>(x, lookup, head, tail, poly, ki);
+        const auto k = static_cast<std::int64_t>(ki - __builtin_bit_cast(std::uint64_t, Shift));
+        const int e = static_cast<int>(k >> TableBits);  // floor(k / 128)
         return std::ldexp(head + (tail + head * poly), e - 1) * 2.0;
-    return tiny(head, tail, poly, e);
+    }
+    return underflowPath<double, std::uint64_t>(x, lookup);
 }
 
 }  // namespace KernelExp

@@ -32,6 +32,8 @@ inline constexpr double C5 = 1.0 / 120;
 // Arguments with |x| below this give normal results through the short path below; the others (deep
 // underflow, overflow, NaN) take exp()'s careful path.
 inline constexpr double FastLimit = 708.0;
+// Arguments from ZeroBelow up to -FastLimit give results near or below the smallest normal number,
+// through underflowPath().
 // Below this exp() is 0.
 inline constexpr double ZeroBelow = -746.0;
 
@@ -63,6 +65,34 @@ __attribute__((always_inline)) static inline Real shortPath(Real x, Lookup looku
     reduce(x, lookup, head, tail, poly, ki);
     const Real y = head + (tail + head * poly);
     return __builtin_bit_cast(Real, __builtin_bit_cast(Bits, y) + ((ki >> TableBits) << 52));
+}
+
+// exp(x) for ZeroBelow <= x <= -FastLimit, where the result is near or below the smallest normal number
+// 2^-1022 and must round once, to the grid of the subnormal numbers. In units of 2^-1022 that grid is
+// the one of [1, 2), so adding 1 rounds there. No step computes with a subnormal number: some
+// processors take a hundred times as long over each such operation (they finish it in microcode),
+// and the kernel weights of small penalty coefficients land here often. The scale 2^(e + 1022) and
+// the final 2^-1022 are exponent bits, and a subnormal result is put together from the bits of
+// 1 + its value in those units: the fraction bits of a double in [1, 2] count units of 2^-52, as the
+// bits of a subnormal number count units of 2^-1074 (for the value 1, 2^-1022, the count runs on
+// into the exponent field, as it does in both).
+template <class Real, class Bits, class Lookup>
+__attribute__((always_inline)) static inline Real underflowPath(Real x, Lookup lookup)
+{
+    Real head, tail, poly;
+    Bits ki;
+    reduce(x, lookup, head, tail, poly, ki);
+    // e = floor(k / 128) lies in [-1077, -1022], so e + 1022 + 1023 is a biased exponent in [968, 1023].
+    const Real scale = __builtin_bit_cast(Real, ((ki >> TableBits) + (Bits{} + 2045)) << 52);  // 2^(e + 1022)
+    const Real high = head * scale;
+    const Real low = (tail + head * poly) * scale;
+    const Real sum = high + low;
+    const Real one = 1.0 + high;
+    const Real lost = (1.0 - one) + high;  // exact, as |high| < 1
+    const Real onePlus = one + (lost + low);
+    const Bits normal = __builtin_bit_cast(Bits, sum) - (Bits{} + (1022ull << 52));  // sum * 2^-1022, sum >= 1
+    const Bits subnormal = __builtin_bit_cast(Bits, onePlus) - (Bits{} + __builtin_bit_cast(std::uint64_t, 1.0));
+    return __builtin_bit_cast(Real, sum >= 1.0 ? normal : subnormal);
 }
 
 // exp(x) for every double, including infinities and NaN.

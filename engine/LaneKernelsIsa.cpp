@@ -23,6 +23,13 @@ typedef float VF __attribute__((vector_size(4 * Lanes)));
 typedef long long VM __attribute__((vector_size(8 * Lanes)));  // masks of double comparisons
 typedef int VI __attribute__((vector_size(4 * Lanes)));        // ints, and masks of float comparisons
 typedef unsigned long long VU __attribute__((vector_size(8 * Lanes)));
+typedef unsigned VUI __attribute__((vector_size(4 * Lanes)));
+
+template <class V>
+LANE_INLINE VU bitsOf(V v)
+{
+    return __builtin_bit_cast(VU, v);
+}
 
 template <class V, class T>
 LANE_INLINE V load(const T* from)
@@ -50,6 +57,21 @@ LANE_INLINE bool all(VM mask)
         if (!mask[l])
             return false;
     return true;
+#endif
+}
+
+LANE_INLINE bool any(VM mask)
+{
+#if defined(__AVX512F__)
+    const __m512i bits = __builtin_bit_cast(__m512i, mask);
+    return _mm512_test_epi64_mask(bits, bits) != 0;
+#elif defined(__AVX2__)
+    return _mm256_movemask_pd(__builtin_bit_cast(__m256d, mask)) != 0;
+#else
+    for (int l = 0; l < Lanes; ++l)
+        if (mask[l])
+            return true;
+    return false;
 #endif
 }
 
@@ -95,6 +117,11 @@ LANE_INLINE void lookup(VU j, VD& head, VD& tail)
 #endif
 }
 
+// lookup() for the exponential's templates, melted into the weight loop as lookup() itself is.
+struct TableLookup {
+    LANE_INLINE void operator()(VU j, VD& head, VD& tail) const { lookup(j, head, tail); }
+};
+
 #if defined(__FMA__)
 // a * b + c, rounded once.
 LANE_INLINE VD fusedMultiplyAdd(VD a, VD b, VD c)
@@ -137,21 +164,29 @@ LANE_INLINE VD quotient(VD a, VD b, VD inverse)
 #endif
 }
 
-// Whether the divisors of every lane that counts lie between 2^-minus and 2^plus.
+// Whether the divisors of every lane that counts lie between 2^-minus and 2^plus. By their bits, which
+// order doubles that are not negative as their values do: a comparison of a subnormal total would
+// count as arithmetic on it.
 LANE_INLINE bool divisorsFit(VD b, VM ignored, int minus, int plus)
 {
-    const VM fit = (b >= __builtin_ldexp(1.0, -minus)) & (b <= __builtin_ldexp(1.0, plus));
+    const VU bits = __builtin_bit_cast(VU, b);
+    const VM fit = (bits >= __builtin_bit_cast(VU, VD{} + __builtin_ldexp(1.0, -minus))) &
+                   (bits <= __builtin_bit_cast(VU, VD{} + __builtin_ldexp(1.0, plus)));
     return all(fit | ignored);
 }
 
-// The weights y of the lanes that the short path does not serve: 0 where exp(x) underflows, the scalar
-// routine's where it needs its careful path. Out of line, so that the call it makes does not keep the
-// weight loop's values out of registers.
-__attribute__((noinline, cold)) VD slowLanes(VD y, VD x, VM fast, VD d, VD width)
+// The weights y of the lanes that neither the short path serves nor underflow to 0: the underflow
+// path's (on every lane at once) near and below the smallest normal number, and the scalar routine's
+// for what is left (NaN). Out of line, so that the work it does not keep the weight loop's values out
+// of registers. The lanes that do not need the underflow path compute it for an argument that does,
+// so that none of them meets a subnormal number on the way.
+__attribute__((noinline, cold)) VD slowLanes(VD y, VD x, VM done, VD d, VD width)
 {
-    const VM zero = x < KernelExp::ZeroBelow;
-    y = zero ? VD{} : y;
-    const VM careful = ~(fast | zero);
+    const VM under = (x >= KernelExp::ZeroBelow) & (x <= -KernelExp::FastLimit);
+    const VD tiny = KernelExp::underflowPath<VD, VU>(under ? x : VD{} - KernelExp::FastLimit,
+                                                     TableLookup{});
+    y = under ? tiny : y;
+    const VM careful = ~(done | under);
     for (int l = 0; l < Lanes; ++l)
         if (careful[l])
             y[l] = KernelExp::exp(-d[l] / width[l]);
@@ -161,16 +196,19 @@ __attribute__((noinline, cold)) VD slowLanes(VD y, VD x, VM fast, VD d, VD width
 // The weights exp(-d / width) of every lane, as KernelExp::exp gives them, `inverse` being 1 / width. A
 // distance is 0 or at least 2^-298 (the square of the smallest float), and below 2^300 unless it is
 // infinite, so with `exact` (widths between 2^-600 and 2^600) the quotients come from `quotient`. The
-// short path serves all lanes at once, 0 where the weight underflows; the rare lanes that need the
-// careful path, or whose quotient is not finite, take the division and the scalar routine.
+// short path serves all lanes at once, and 0 where the weight underflows; the rarer lanes near and below
+// the smallest normal number, or whose quotient is not finite, go to slowLanes().
 LANE_INLINE VD weight(VD d, VD width, VD inverse, bool exact)
 {
     const VD x = -(exact ? quotient(d, width, inverse) : d / width);
-    VD y = KernelExp::shortPath<VD, VU>(x, [](VU j, VD& head, VD& tail) { lookup(j, head, tail); });
+    VD y = KernelExp::shortPath<VD, VU>(x, TableLookup{});
     const VD magnitude = __builtin_bit_cast(VD, __builtin_bit_cast(VU, x) & ~(VU{} + (1ull << 63)));
     const VM fast = magnitude < KernelExp::FastLimit;  // false for NaN
-    if (!all(fast))
-        y = slowLanes(y, x, fast, d, width);
+    // Most weights of small penalty coefficients underflow to 0.
+    const VM zero = x < KernelExp::ZeroBelow;
+    y = zero ? VD{} : y;
+    if (!all(fast | zero))
+        y = slowLanes(y, x, fast | zero, d, width);
     return y;
 }
 
@@ -200,35 +238,242 @@ LANE_INLINE VF narrow(VD v)
 #endif
 }
 
-// float(w / denominator) of every lane, as the sequential code rounds it: the double quotient, then
-// the float, `inverse` being 1 / denominator. With `exact` (denominators between 2^-700 and 2^100), the
-// double quotient comes from `quotient`; a weight below 2^-960, for which it might not, gives a
-// quotient below 2^-200 either way, which is the float 0.
-LANE_INLINE VF ratio(VD w, VD inverse, VD denominator, bool exact)
+// Where `w` may be a subnormal number, the sums and quotients below take the exact roads around it:
+// some processors finish each operation with a subnormal operand or result in microcode, a hundred
+// times as slowly, and at small penalty coefficients most weights are that small.
+constexpr double SmallestNormal = 0x1p-1022;
+
+// The nonzero values below 2^-1022 (v is never negative; NaN does not count).
+LANE_INLINE VM subnormal(VD v)
 {
+    return bitsOf(v) - 1 < bitsOf(VD{} + SmallestNormal) - 1;
+}
+
+// The double of integers below 2^52, without a conversion instruction (there is none for 64-bit
+// integers below AVX-512DQ).
+LANE_INLINE VD fromInteger(VU m)
+{
+    return __builtin_bit_cast(VD, m | bitsOf(VD{} + 0x1p52)) - 0x1p52;
+}
+
+// v * 2^64, exact, for v >= 0 (or NaN) below 2^900: a subnormal v from its bits (which count units of
+// 2^-1074), the others by multiplying.
+LANE_INLINE VD scaleUp(VD v)
+{
+    const VM small = bitsOf(v) < bitsOf(VD{} + SmallestNormal);
+    return fromInteger(small ? bitsOf(v) : VU{}) * 0x1p-1010 + (small ? VD{} : v) * 0x1p64;
+}
+
+// total + w where a total or an addend is subnormal, as the addition rounds it, without computing with
+// a subnormal number: in units scaled by 2^64 everything is normal, and the sum rounds there as it
+// does unscaled, to 53 bits when it is at least 2^-1022 and not at all below (where it is a multiple
+// of 2^-1074, as both terms are). Such a sum goes back by its bits.
+__attribute__((noinline, cold)) VD addSmall(VD total, VD w)
+{
+    const VD scaled = scaleUp(total) + scaleUp(w);
+    const VM normal = !(scaled < 0x1p-958);  // NaN too
+    const VD small = normal ? VD{} : scaled;
+    const VD unscaled = __builtin_bit_cast(VD, bitsOf(small * 0x1p1010 + 0x1p52) - bitsOf(VD{} + 0x1p52));
+    const VD large = normal ? scaled : VD{};
+    return normal ? large * 0x1p-64 : unscaled;
+}
+
+// total + w for a weight w (0, positive or NaN) and a total that is not negative. An addend below
+// 2^-1022 (0 or subnormal) does not change a total of at least 2^-969: half an ulp of that total is
+// 2^-1022 or more, so total + w rounds back to the total. Such addends are left out; others are added,
+// by addSmall() where the total or they are subnormal (a case far from the model vectors met so far).
+LANE_INLINE VD addTo(VD total, VD w)
+{
+    const VU wb = bitsOf(w);
+    const VM same = (wb < bitsOf(VD{} + SmallestNormal)) & ((bitsOf(total) >= bitsOf(VD{} + 0x1p-969)) | (wb == 0));
+    const VD addend = same ? VD{} : w;
+    if (any(subnormal(total) | subnormal(addend)))
+        return addSmall(total, addend);
+    return total + addend;
+}
+
+// w / denominator for w >= 0, correctly rounded, or 0 where that quotient is below 2^-100 for certain
+// (w below 2^-800, the denominator at least 2^-700), which gives the float 0 all the same. No step
+// computes with a subnormal number: both terms are scaled up by 2^64 (which leaves the quotient as it
+// is), and the quotients that are not 0 are normal numbers, as the denominators are at most 2^100.
+LANE_INLINE VD exactQuotient(VD w, VD denominator)
+{
+    const VU bits = bitsOf(denominator);
+    const VM zero = (bitsOf(w) < bitsOf(VD{} + 0x1p-800)) & (bits >= bitsOf(VD{} + 0x1p-700)) &
+                    (bits <= bitsOf(VD{} + __builtin_inf()));
+    return zero ? VD{} : scaleUp(zero ? VD{} : w) / scaleUp(zero ? VD{} + 1 : denominator);
+}
+
+// The factor f of a model vector in every lane, float(w / denominator), as `ratio` gives it.
+struct Factor {
+    VF f;        // 0 in the lanes of `small`
+    VD q;        // the double quotient
+    VM small;    // lanes whose float factor may be subnormal
+    bool large;  // every q is at least 2^-99 (or NaN)
+};
+
+// Whether products of factors of at least 2^-99 with these values are normal floats (or 0, or not
+// finite): values of 0 or at least 2^-26 in magnitude. |f * value| >= 2^-99 (1 - 2^-24) 2^-26 then.
+template <int N>
+LANE_INLINE bool valuesLarge(const float (&values)[N])
+{
+    bool large = true;
+    for (int n = 0; n < N; ++n) {
+        const unsigned bits = __builtin_bit_cast(unsigned, values[n]) & 0x7fffffffu;
+        large = large && (bits == 0 || bits >= __builtin_bit_cast(unsigned, 0x1p-26f));
+    }
+    return large;
+}
+
+LANE_INLINE VD magnitude(VD v)
+{
+    return __builtin_bit_cast(VD, bitsOf(v) & ~(VU{} + (1ull << 63)));
+}
+
+// Whether the kernels' quotients are correctly rounded (they are with fused multiply-adds) or within
+// two ulps.
 #if defined(__FMA__)
-    return narrow(exact ? quotient(w, denominator, inverse) : w / denominator);
+constexpr bool QuotientsExact = true;
 #else
+constexpr bool QuotientsExact = false;
+#endif
+
+// float(w / denominator) of every lane, as the sequential code rounds it: the double quotient, then
+// the float, `inverse` being 1 / denominator. A quotient of at most 2^-150 gives the float 0. Lanes
+// whose quotient lies between that and 2^-125, where the float may be subnormal, are marked `small`
+// and get 0: addProduct() takes care of them. `q` is the double quotient (0 for the float 0), rounded
+// correctly where `exact` and QuotientsExact hold or `exact` does not, and within two ulps otherwise.
+// With `exact` (denominators between 2^-700 and 2^100) the quotient comes from `quotient`, and weights
+// below 2^-800, which give a quotient below 2^-100, are left out. Without it (a denominator so small
+// that a subnormal weight counts, or 0) the quotients come from exactQuotient().
+LANE_INLINE Factor ratio(VD w, VD inverse, VD denominator, bool exact)
+{
+    VD q;
+    if (!exact) {
+        q = exactQuotient(w, denominator);
+    } else {
+        const VM negligible = bitsOf(w) < bitsOf(VD{} + 0x1p-800);
+        if (any(negligible))
+            w = negligible ? VD{} : w;
+#if defined(__FMA__)
+        q = quotient(w, denominator, inverse);
+#else
+        q = w * inverse;
+#endif
+    }
+    VM small = VM{};
+    VD normal = q;
+    const bool large = !any(q < 0x1p-99);
+    if (!large) {
+        // Where q is within two ulps, 2^-151 leaves a margin.
+        q = q < (QuotientsExact || !exact ? 0x1p-150 : 0x1p-151) ? VD{} : q;
+        small = (q > 0) & (q < 0x1p-125);
+        normal = small ? VD{} : q;
+    }
+    if (QuotientsExact || !exact)
+        return {narrow(normal), q, small, large};
     // Without fused multiply-adds: the product lies within two double ulps of the rounded quotient;
     // when the doubles three ulps below and above it round to the same float, so does the quotient,
     // rounding being monotonic. Only when they do not (the quotient is that close to a midpoint
     // between two floats, a rare case) or when w is not a finite number, it divides.
-    (void)exact;
-    // w is never negative, so neither is q: its bits count its ulps from 0 (kept from going below).
-    const VM bits = __builtin_bit_cast(VM, w * inverse);
-    const VF below = narrow(__builtin_bit_cast(VD, bits < 3 ? VM{} : bits - 3));
-    const VF above = narrow(__builtin_bit_cast(VD, bits + 3));
+    // w is never negative, so neither is q: its bits count its ulps from 0. A q of 0 stays 0 rather
+    // than becoming a subnormal neighbour; the others are at least 2^-125.
+    const VM bits = __builtin_bit_cast(VM, normal);
+    const VF below = narrow(__builtin_bit_cast(VD, bits == 0 ? VM{} : bits - 3));
+    const VF above = narrow(__builtin_bit_cast(VD, bits == 0 ? VM{} : bits + 3));
     if (!all(__builtin_convertvector(below == above, VM)))
-        return narrow(w / denominator);
-    return below;
-#endif
+        return {narrow(normal == 0 ? VD{} : w / (normal == 0 ? VD{} + 1 : denominator)), q, small, large};
+    return {below, q, small, large};
+}
+
+// For `sum` + f * value in floats: the lanes where the factor or the product may be subnormal (|f *
+// value| is at most twice q * |value|), as `small`, and the bound q * |value| * 2^27 that the
+// `plainFactor` of those lanes compares with the sum.
+LANE_INLINE VM smallTerms(const Factor& factor, float value, VD& bound)
+{
+    bound = factor.q * (__builtin_fabs(static_cast<double>(value)) * 0x1p27);
+    return factor.small | ((bound > 0) & (bound < 0x1p-98));
+}
+
+// The factor with which the sum adds up in floats where some lanes are `small`: 0 where the term does
+// not change the sum, a float term below 2^-26 |sum| (a quarter of its ulp or less) leaving it as it is;
+// `careful` gains the other small lanes, which need addProduct().
+LANE_INLINE VF plainFactor(const Factor& factor, VF sum, VM small, VD bound, VM& careful)
+{
+    careful |= small & ~(bound < magnitude(widen(sum)));
+    return __builtin_convertvector(small, VI) ? VF{} : factor.f;
+}
+
+// The float's value as a double, from its bits where it is subnormal (they count units of 2^-149).
+LANE_INLINE VD exactWiden(VF v)
+{
+    const VI bits = __builtin_bit_cast(VI, v);
+    const VI smallFloats = (bits & 0x7fffffff) < 0x00800000;
+    const VM small = __builtin_convertvector(smallFloats, VM);
+    const VD magnitude = __builtin_convertvector(bits & 0x7fffffff, VD) * 0x1p-149;
+    const VD tiny = __builtin_convertvector(bits < 0, VM) ? -magnitude : magnitude;
+    return small ? tiny : widen(smallFloats ? VF{} : v);
+}
+
+// The double v rounded to a float, as a double. Below 2^-126 the floats are the multiples of 2^-149,
+// which is the ulp of the doubles from 2^-97 to 2^-96: adding 1.5 * 2^-97 rounds there (to even, as
+// the conversion does), and taking it away again is exact.
+LANE_INLINE VD roundToFloat(VD v)
+{
+    const VM small = (v > -0x1p-126) & (v < 0x1p-126);
+    const VD grid = ((small ? v : VD{}) + 0x1.8p-97) - 0x1.8p-97;
+    return small ? grid : widen(narrow(small ? VD{} + 1 : v));
+}
+
+// The float of a double that is one (or infinite or NaN), from its bits where it is subnormal.
+LANE_INLINE VF exactNarrow(VD v)
+{
+    const VM small = (v > -0x1p-126) & (v < 0x1p-126);
+    const VI bits = __builtin_convertvector(magnitude(small ? v : VD{}) * 0x1p149, VI) |
+                    (__builtin_convertvector(__builtin_bit_cast(VM, v) < 0, VI) & int(0x80000000u));  // the sign
+    return __builtin_convertvector(small, VI) ? __builtin_bit_cast(VF, bits) : narrow(small ? VD{} + 1 : v);
+}
+
+// The float factors float(w / denominator) of every lane, as doubles, from the q of `ratio`.
+LANE_INLINE VD exactFactor(VD q, VD w, VD denominator, bool exact)
+{
+    return roundToFloat(QuotientsExact || !exact ? q : exactQuotient(w, denominator));
+}
+
+// sum + factor * value in floats, `factor` being a float's value (from exactFactor()), rounded as the
+// float operations round it but without computing with a subnormal number: for the lanes where the
+// factor, the product or the sum may be subnormal. The product of two floats is exact in a double; the
+// sum of two floats, rounded to a double and then to a float, is rounded as the float addition rounds
+// it (a double has more than twice the bits of a float plus two), and where it is subnormal it is
+// exact.
+LANE_INLINE VF addProduct(VF sum, VD factor, float value)
+{
+    const VD product = roundToFloat(factor * static_cast<double>(value));
+    return exactNarrow(exactWiden(sum) + product);
+}
+
+// Whether some lane of the sums is subnormal, by their bits.
+template <int K>
+LANE_INLINE bool anySubnormal(const VF (&sums)[K])
+{
+    VI small = VI{};
+    for (int k = 0; k < K; ++k)
+        small |= (__builtin_bit_cast(VI, sums[k]) & 0x7fffffff) - 1 < 0x007fffff;
+    return any(__builtin_convertvector(small, VM));
 }
 
 // Whether `ratio` may take the quotients of the denominators of every lane from their inverses; lanes
 // whose denominator is 0 have no results.
 LANE_INLINE bool ratiosExact(VD denominator)
 {
-    return divisorsFit(denominator, denominator == 0, 700, 100);
+    return divisorsFit(denominator, bitsOf(denominator) == 0, 700, 100);
+}
+
+// 1 / v for the quotients of `quotient`, which take it only where v is at least 2^-700: 1 stands in
+// for a subnormal v (a total of weights far from every model vector).
+LANE_INLINE VD reciprocal(VD v)
+{
+    return 1.0 / (subnormal(v) ? VD{} + 1 : v);
 }
 
 struct Weights {
@@ -304,10 +549,18 @@ LANE_INLINE void eachVector(int vectors, const int* self, Step step)
 }
 
 // Adds the weight w of model vector i to the totals; with `WithSelf`, `others` leaves out each lane's
-// own vector, which may be i only with MaySelf.
+// own vector, which may be i only with MaySelf. Plain additions while no weight and no total is
+// subnormal (`smallTotals` says whether a total is), addTo() otherwise.
 template <bool WithSelf, bool MaySelf>
-LANE_INLINE void addWeight(VD w, int i, VM self, VD& total, VD& others)
+LANE_INLINE void addWeight(VD w, int i, VM self, VD& total, VD& others, bool& smallTotals)
 {
+    if (__builtin_expect(smallTotals || any(subnormal(w)), 0)) {
+        total = addTo(total, w);
+        if (WithSelf)
+            others = MaySelf ? (self == i ? others : addTo(others, w)) : addTo(others, w);
+        smallTotals = any(subnormal(total) | (WithSelf ? subnormal(others) : VM{}));
+        return;
+    }
     total = total + w;
     if (!WithSelf)
         return;
@@ -363,10 +616,11 @@ Weights weighWith(const LaneModel& model, const LaneGroup& group)
     width = widthZero ? VD{} + 1 : width;
     const VD inverse = 1.0 / width;
     const bool exact = divisorsFit(width, VM{}, 600, 600);
+    bool smallTotals = false;
     eachVector<WithSelf>(vectors, group.self, [&]<bool MaySelf>(int i) {
         const VD w = weight(load<VD>(work + i * Lanes), width, inverse, exact);
         store(work + i * Lanes, w);
-        addWeight<WithSelf, MaySelf>(w, i, self, total, others);
+        addWeight<WithSelf, MaySelf>(w, i, self, total, others, smallTotals);
     });
     return {total, others, widthZero};
 }
@@ -385,21 +639,67 @@ Weights weigh(const LaneModel& model, const LaneGroup& group)
 template <int K, bool Errors>
 void predictOutputs(const LaneModel& model, const LaneGroup& group, VD total, int first)
 {
-    const VD inverse = 1.0 / total;
+    const VD inverse = reciprocal(total);
     const bool exact = ratiosExact(total);
     VF outputs[K] = {};
     VF filtration[K] = {};
     VF verification[K] = {};
+    // Set while a sum may be subnormal: the next term is added by addProduct() too.
+    bool smallSums = false;
     for (int i = 0; i < model.vectors; ++i) {
-        const VF f = ratio(load<VD>(group.work + i * Lanes), inverse, total, exact);
+        const VD w = load<VD>(group.work + i * Lanes);
+        const Factor factor = ratio(w, inverse, total, exact);
         const long at = static_cast<long>(i) * model.outputs + first;
-        for (int k = 0; k < K; ++k)
-            outputs[k] = outputs[k] + f * model.output[at + k];
-        if (Errors)
+        if (__builtin_expect(!smallSums, 1)) {
+            // The values of the model vector that the factor multiplies: its outputs and, with local
+            // errors, its filtration and verification errors.
+            constexpr int N = Errors ? 3 * K : K;
+            float values[N];
+            VF* sums[N];
             for (int k = 0; k < K; ++k) {
-                filtration[k] = filtration[k] + f * model.filtrationErrors[at + k];
-                verification[k] = verification[k] + f * model.verificationErrors[at + k];
+                values[k] = model.output[at + k];
+                sums[k] = &outputs[k];
+                if (Errors) {
+                    values[K + k] = model.filtrationErrors[at + k];
+                    sums[K + k] = &filtration[k];
+                    values[2 * K + k] = model.verificationErrors[at + k];
+                    sums[2 * K + k] = &verification[k];
+                }
             }
+            if (__builtin_expect(factor.large && valuesLarge(values), 1)) {
+                for (int n = 0; n < N; ++n)
+                    *sums[n] = *sums[n] + factor.f * values[n];
+                continue;
+            }
+            VD bounds[N];
+            VM small[N];
+            VM anySmall = VM{};
+            for (int n = 0; n < N; ++n)
+                anySmall |= small[n] = smallTerms(factor, values[n], bounds[n]);
+            if (__builtin_expect(!any(anySmall), 1)) {
+                for (int n = 0; n < N; ++n)
+                    *sums[n] = *sums[n] + factor.f * values[n];
+                continue;
+            }
+            VM careful = VM{};
+            VF f[N];
+            for (int n = 0; n < N; ++n)
+                f[n] = plainFactor(factor, *sums[n], small[n], bounds[n], careful);
+            if (!any(careful)) {
+                for (int n = 0; n < N; ++n)
+                    *sums[n] = *sums[n] + f[n] * values[n];
+                continue;
+            }
+        }
+        const VD exactF = exactFactor(factor.q, w, total, exact);
+        for (int k = 0; k < K; ++k) {
+            outputs[k] = addProduct(outputs[k], exactF, model.output[at + k]);
+            if (Errors) {
+                filtration[k] = addProduct(filtration[k], exactF, model.filtrationErrors[at + k]);
+                verification[k] = addProduct(verification[k], exactF, model.verificationErrors[at + k]);
+            }
+        }
+        smallSums = anySubnormal(outputs) || (Errors && (anySubnormal(filtration) || anySubnormal(verification)));
     }
     for (int k = 0; k < K; ++k) {
         store(group.first + (first + k) * Lanes, outputs[k]);
@@ -419,28 +719,81 @@ void errorOutputs(const LaneModel& model, const LaneGroup& group, const Weights&
     VI self;
     for (int l = 0; l < Lanes; ++l)
         self[l] = group.self[l];
-    const VD inverseTotal = 1.0 / weights.total;
-    const VD inverseOthers = 1.0 / weights.others;
+    const VD inverseTotal = reciprocal(weights.total);
+    const VD inverseOthers = reciprocal(weights.others);
     const bool exactTotal = ratiosExact(weights.total);
     const bool exactOthers = ratiosExact(weights.others);
     VF filtration[K] = {};
     VF verification[K] = {};
+    bool smallSums = false;  // as in predictOutputs()
     eachVector<true>(model.vectors, group.self, [&]<bool MaySelf>(int i) {
         const VD w = load<VD>(group.work + i * Lanes);
         const long at = static_cast<long>(i) * model.outputs + first;
-        if (Filtration) {
-            const VF f = ratio(w, inverseTotal, weights.total, exactTotal);
-            for (int k = 0; k < K; ++k)
-                filtration[k] = filtration[k] + f * model.output[at + k];
+        const Factor factor = Filtration ? ratio(w, inverseTotal, weights.total, exactTotal) : Factor{{}, {}, {}, true};
+        const Factor others = ratio(w, inverseOthers, weights.others, exactOthers);
+        float values[K];
+        for (int k = 0; k < K; ++k)
+            values[k] = model.output[at + k];
+        if (__builtin_expect(!smallSums && (!Filtration || factor.large) && others.large && valuesLarge(values), 1)) {
+            if (Filtration)
+                for (int k = 0; k < K; ++k)
+                    filtration[k] = filtration[k] + factor.f * values[k];
+            for (int k = 0; k < K; ++k) {
+                const VF sum = verification[k] + others.f * values[k];
+                if (MaySelf)
+                    verification[k] = self == i ? verification[k] : sum;
+                else
+                    verification[k] = sum;
+            }
+            return;
         }
-        const VF g = ratio(w, inverseOthers, weights.others, exactOthers);
+        if (!smallSums) {
+            VD bounds[K], boundsOthers[K];
+            VM small[K], smallOthers[K];
+            VM anySmall = VM{};
+            for (int k = 0; k < K; ++k) {
+                if (Filtration)
+                    anySmall |= small[k] = smallTerms(factor, model.output[at + k], bounds[k]);
+                anySmall |= smallOthers[k] = smallTerms(others, model.output[at + k], boundsOthers[k]);
+            }
+            if (MaySelf)  // the own vector's term is left out
+                anySmall &= __builtin_convertvector(self != i, VM);
+            VF f[K], g[K];
+            VM careful = VM{};
+            const bool plain = !any(anySmall);
+            for (int k = 0; k < K; ++k) {
+                if (Filtration)
+                    f[k] = plain ? factor.f : plainFactor(factor, filtration[k], small[k], bounds[k], careful);
+                g[k] = plain ? others.f : plainFactor(others, verification[k], smallOthers[k], boundsOthers[k], careful);
+            }
+            if (MaySelf)
+                careful &= __builtin_convertvector(self != i, VM);
+            if (__builtin_expect(!any(careful), 1)) {
+                if (Filtration)
+                    for (int k = 0; k < K; ++k)
+                        filtration[k] = filtration[k] + f[k] * model.output[at + k];
+                for (int k = 0; k < K; ++k) {
+                    const VF sum = verification[k] + g[k] * model.output[at + k];
+                    if (MaySelf)
+                        verification[k] = self == i ? verification[k] : sum;
+                    else
+                        verification[k] = sum;
+                }
+                return;
+            }
+        }
+        const VD exactF = Filtration ? exactFactor(factor.q, w, weights.total, exactTotal) : VD{};
+        const VD exactG = exactFactor(others.q, w, weights.others, exactOthers);
         for (int k = 0; k < K; ++k) {
-            const VF sum = verification[k] + g * model.output[at + k];
+            if (Filtration)
+                filtration[k] = addProduct(filtration[k], exactF, model.output[at + k]);
+            const VF sum = addProduct(verification[k], exactG, model.output[at + k]);
             if (MaySelf)
                 verification[k] = self == i ? verification[k] : sum;
             else
                 verification[k] = sum;
         }
+        smallSums = anySubnormal(verification) || (Filtration && anySubnormal(filtration));
     });
     for (int k = 0; k < K; ++k) {
         VF own;
@@ -480,9 +833,9 @@ void setCodes(const LaneGroup& group, const Weights& weights, bool withNeighbour
     for (int l = 0; l < Lanes; ++l) {
         if (weights.widthZero[l])
             group.codes[l] = LaneWidthZero;
-        else if (weights.total[l] == 0)
+        else if (bitsOf(weights.total)[l] == 0)  // by the bits, as the total may be subnormal
             group.codes[l] = LaneNoWeight;
-        else if (withNeighbours && weights.others[l] == 0)
+        else if (withNeighbours && bitsOf(weights.others)[l] == 0)
             group.codes[l] = LaneNoNeighbour;
         else
             group.codes[l] = LaneDone;

@@ -4,6 +4,7 @@
 
 #include "engine/EngineResult.h"
 #include "engine/KernelExp.h"
+#include "engine/KernelWeights.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <thread>
 
 #include <grp.h>
+#include <xmmintrin.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -393,4 +395,194 @@ TEST(FastEngine, ThreadsTheSystemWillNotStartAreDoneWithout)
     if (WEXITSTATUS(status) == LimitDoesNotBind)
         GTEST_SKIP() << "this system started a thread beyond a limit of no processes";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: results differ (see the child's report above); 2: no ordinary user";
+}
+
+// Kernel weights that underflow, as most do at small penalty coefficients: the kernels go around
+// subnormal numbers (which some processors handle a hundred times as slowly) by exact roads, and must
+// land on the reference's bits all the same.
+namespace {
+
+constexpr int TinyInputs = 5;
+// Squared distances whose weights exp(-d / p) are subnormal at p = 0.01 and 0.05 (d / p in [708, 745]).
+constexpr double SubnormalAt001 = 7.25;
+constexpr double SubnormalAt005 = 36.3;
+
+// Model vectors in a tight cluster around 0 and spread over [-1.5, 0] in every input, a few far out
+// on the positive side of one of the first four inputs each (their neighbours' weights are subnormal
+// or 0), and outputs
+// of every size: 0, tiny, large, both signs.
+void makeTinyWeightModel(EcaModel& model, int method, double penalty)
+{
+    std::mt19937 generator(31);
+    std::uniform_real_distribution<float> cluster(-0.01f, 0.01f);
+    std::uniform_real_distribution<float> spread(-1.5f, 0.0f);
+    const float outputs[] = {0.0f, 1e-30f, -3e-37f, 1.5f, -2.25f, 1e20f, 0.75f, -1e-3f};
+    fill(model, {In, In, In, In, In, Out, Out}, {});
+    const auto add = [&](const float* inputs) {
+        auto vector = std::make_unique<ModelVector>(TinyInputs + 2);
+        for (int j = 0; j < TinyInputs; ++j)
+            (*vector)[j] = inputs[j];
+        (*vector)[TinyInputs] = outputs[generator() % 8];
+        (*vector)[TinyInputs + 1] = outputs[generator() % 8];
+        model.appendRow(std::move(vector));
+    };
+    for (int r = 0; r < 70; ++r) {
+        float inputs[TinyInputs];
+        for (float& input : inputs)
+            input = r % 2 ? cluster(generator) : spread(generator);
+        add(inputs);
+        if (r % 20 == 5) {
+            float far[TinyInputs] = {};
+            far[r / 20 % TinyInputs] = static_cast<float>(std::sqrt(r < 40 ? SubnormalAt001 : SubnormalAt005));
+            add(far);
+        }
+    }
+    model.setNormalized(true);
+    model.setPenaltyMethod(method);
+    model.setPenaltyCoefficient(penalty);
+}
+
+// Cases near the cluster and far from every model vector, on the positive side of the last input:
+// around the squared distance `far` from the cluster (at `far` every weight is subnormal or 0 with the
+// static method; case 29 is there) and farther (all 0).
+void makeTinyWeightCases(NNPredictBase& set, double far)
+{
+    std::mt19937 generator(37);
+    std::uniform_real_distribution<float> near(-0.3f, 0.3f);
+    std::uniform_real_distribution<float> jitter(-0.002f, 0.002f);
+    for (int r = 0; r < 40; ++r) {
+        auto row = std::make_unique<PredictVector>(TinyInputs + 2);
+        for (int j = 0; j < TinyInputs; ++j)
+            (*row)[j] = r < 20 ? near(generator) : jitter(generator);
+        // From 5 % nearer than `far` (weights just above and below the smallest normal number, and
+        // totals that subnormal weights no longer change) to 5 % farther.
+        if (r >= 20)
+            (*row)[TinyInputs - 1] = static_cast<float>(std::sqrt(r < 38 ? far * (0.95 + (r - 20) / 170.0) : 100 * far));
+        set.appendRow(std::move(row));
+    }
+}
+
+}  // namespace
+
+TEST(FastEngine, TinyWeightsEqualTheReference)
+{
+    for (double penalty : {0.01, 0.05})
+        for (int method : {EcaModel::Static, EcaModel::Dynamic, EcaModel::NearestNeighbour}) {
+            SCOPED_TRACE("penalty " + std::to_string(penalty) + ", method " + std::to_string(method));
+            const double far = penalty < 0.02 ? SubnormalAt001 : SubnormalAt005;
+            EcaModel model;
+            makeTinyWeightModel(model, method, penalty);
+            if (method == EcaModel::Static) {
+                // The far cases are what they should be: every weight subnormal or 0, some not 0.
+                NNPredictBase cases(&model);
+                makeTinyWeightCases(cases, far);
+                const KernelPlan plan = model.makePlan(0, false);
+                KernelWeights weights(plan);
+                ASSERT_EQ(weights.compute(cases.row(29).data()), EngineResult::Success);
+                for (int i = 0; i < plan.usableCount(); ++i)
+                    ASSERT_LT(weights.weight(i), 0x1p-1022) << i;
+                EXPECT_GT(weights.total(), 0.0);
+            }
+
+            EcaModel reference;
+            makeTinyWeightModel(reference, method, penalty);
+            const int errorsExpected = reference.computeErrorDistributionReference(0, {}, true);
+            forEveryWayToRun([&](ParallelOptions options) {
+                EcaModel fast;
+                makeTinyWeightModel(fast, method, penalty);
+                EXPECT_EQ(fast.computeErrorDistribution(0, {}, true, options), errorsExpected);
+                expectSameRows(reference.filtrationErrorModel(), fast.filtrationErrorModel());
+                expectSameRows(reference.verificationErrorModel(), fast.verificationErrorModel());
+            });
+
+            // Predictions with local error estimates and without.
+            for (bool localErrors : {false, true}) {
+                SCOPED_TRACE(localErrors ? "local errors" : "no local errors");
+                reference.setLocalErrorSwitch(localErrors ? 1 : 0);
+                NNPredictBase expected(&reference);
+                makeTinyWeightCases(expected, far);
+                const int predictExpected = expected.runPredictionReference(0);
+                if (method == EcaModel::Static) {
+                    EXPECT_EQ(predictExpected, EngineResult::NotAvailable);  // the farthest cases
+                }
+                forEveryWayToRun([&](ParallelOptions options) {
+                    NNPredictBase fast(&reference);
+                    makeTinyWeightCases(fast, far);
+                    EXPECT_EQ(fast.runPrediction(0, options), predictExpected);
+                    expectSameSets(expected, fast);
+                });
+            }
+        }
+}
+
+// A processor that computes with a subnormal number raises the denormal-operand flag (DE, bit 1 of
+// MXCSR) where it reads one and the underflow flag (UE, bit 4) where it makes one inexactly; on the
+// processors where that is slow, the flags show it on any processor. The fast engine on a model whose
+// weights mostly underflow, with every kernel width, raises neither: its outputs are positive sums
+// that stay normal, so no result of its own is subnormal. One thread: the flags are the thread's.
+TEST(FastEngine, TinyWeightsRaiseNoSubnormalFlags)
+{
+    constexpr unsigned DenormalOperand = 1u << 1;
+    constexpr unsigned Underflow = 1u << 4;
+    const auto clearFlags = [] { _mm_setcsr(_mm_getcsr() & ~0x3Fu); };
+    // The probe itself: the flags of this thread.
+    clearFlags();
+    volatile double tiny = 0x1p-1040;
+    volatile double product = tiny * 3.0;
+    (void)product;
+    ASSERT_NE(_mm_getcsr() & DenormalOperand, 0u);
+
+    for (double penalty : {0.01, 0.05})
+        for (int method : {EcaModel::Static, EcaModel::NearestNeighbour}) {
+            SCOPED_TRACE("penalty " + std::to_string(penalty) + ", method " + std::to_string(method));
+            EcaModel model;
+            std::mt19937 generator(41);
+            // The same weights at either coefficient: squared distances in proportion to it.
+            const auto scale = static_cast<float>(std::sqrt(penalty / 0.01));
+            std::uniform_real_distribution<float> input(-2 * scale, 2 * scale);
+            std::uniform_real_distribution<float> output(1, 2);
+            fill(model, {In, In, In, In, In, Out}, {});
+            for (int r = 0; r < 300; ++r) {
+                auto vector = std::make_unique<ModelVector>(TinyInputs + 1);
+                for (int j = 0; j < TinyInputs; ++j)
+                    (*vector)[j] = input(generator);
+                (*vector)[TinyInputs] = output(generator);
+                model.appendRow(std::move(vector));
+            }
+            model.setNormalized(true);
+            model.setPenaltyMethod(method);
+            model.setPenaltyCoefficient(penalty);
+            NNPredictBase set(&model);
+            std::uniform_real_distribution<float> caseInput(-3 * scale, 3 * scale);
+            for (int r = 0; r < 200; ++r) {
+                auto row = std::make_unique<PredictVector>(TinyInputs + 1);
+                for (int j = 0; j < TinyInputs; ++j)
+                    (*row)[j] = caseInput(generator);
+                set.appendRow(std::move(row));
+            }
+            if (method == EcaModel::Static) {
+                // Most weights underflow, and many are subnormal.
+                const KernelPlan plan = model.makePlan(0, false);
+                KernelWeights weights(plan);
+                int zero = 0;
+                int subnormal = 0;
+                for (int r = 0; r < set.rowCount(); ++r) {
+                    weights.compute(set.row(r).data());
+                    for (int i = 0; i < plan.usableCount(); ++i) {
+                        zero += weights.weight(i) == 0 ? 1 : 0;
+                        subnormal += weights.weight(i) > 0 && weights.weight(i) < 0x1p-1022 ? 1 : 0;
+                    }
+                }
+                EXPECT_GT(zero, set.rowCount() * plan.usableCount() / 2);
+                EXPECT_GT(subnormal, 100);
+            }
+            for (const LaneKernels* kernels : LaneKernels::available()) {
+                SCOPED_TRACE(kernels->name);
+                const ParallelOptions options{1, kernels};
+                clearFlags();
+                set.runPrediction(0, options);
+                model.computeErrorDistribution(0, {}, true, options);
+                EXPECT_EQ(_mm_getcsr() & (DenormalOperand | Underflow), 0u);
+            }
+        }
 }
