@@ -315,7 +315,7 @@ bool orvexApp::CanShowView(int id) const {
   TWindowView* window = Frame->ActiveView();
   const auto* document = window ? dynamic_cast<const ORVNDoc*>(&window->GetDocument()) : nullptr;
   const orvexViewClasses::Kind kind = KindOfCommand(id);
-  if (!document || !ViewClasses.Exists(kind))
+  if (!document || !ViewClasses.Exists(kind) || document->IsBusy())
     return false;
   if (kind == orvexViewClasses::ModelVectors)
     return true;

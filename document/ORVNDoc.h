@@ -20,6 +20,7 @@
 #include <vector>
 
 class Parameter;
+class SavedValues;
 class TDocTemplate;
 class TView;
 
@@ -68,6 +69,9 @@ public:
     // Answer of Normalize, Predict and EstimateErrors when the document refused before computing
     // (after telling the user why); otherwise they answer the engine's result code.
     static constexpr int Refused = -1;
+    // Answer of Predict and EstimateErrors when the user stopped the computation: the document is
+    // exactly as it was before the command (values, results, settings, undo history).
+    static constexpr int Stopped = -2;
 
     // A new, empty document with the application's penalty defaults: the penalty method (EcaModel::
     // Static, Dynamic, NearestNeighbour) and coefficient that new documents start with.
@@ -167,8 +171,9 @@ public:
     // --- Commands ---
 
     // Normalizes and locks the model vectors, dropping the error estimation. Answers 0, Refused (an
-    // empty or almost empty model), or Model::NoModelVector, TooFewValues, ZeroScale, NotFinite, each
-    // after its message and with nothing changed. A locked model is left as it is (answers 0).
+    // empty or almost empty model), Stopped (the user stopped it: nothing changed), or
+    // Model::NoModelVector, TooFewValues, ZeroScale, NotFinite, each after its message and with
+    // nothing changed. A locked model is left as it is (answers 0).
     int Normalize(const TView* view);
     // Denormalizes and unlocks; false when the user keeps the results instead, or nothing is locked.
     // The model vectors get back exactly the values they had before they were normalized in this
@@ -181,7 +186,9 @@ public:
     // rows hold one value per variable) with the model's settings; every value the run does not
     // compute comes back bit for bit. Answers the engine's result or Refused. Sends no notification.
     // Prediction and error estimation exist only for a locked model: on an unlocked one both answer
-    // Refused without a word, as there is nothing to compute.
+    // Refused without a word, as there is nothing to compute. Both compute through the user
+    // services' RunComputation, into copies that replace the results only when the computation
+    // ends; a stopped one answers Stopped without a word.
     int Predict(const TView* view, NNPredictBase* set = nullptr);
     // Computes the error distribution and local error model. Answers the engine's result or Refused.
     // Sends no notification. A nonzero entry of `excluded` (one per model vector) leaves that vector's
@@ -285,7 +292,8 @@ private:
 
     // Normalizes and locks the model, keeping what the round trip through the normalized form would
     // not give back exactly; UnlockModel denormalizes and puts those values back.
-    int LockModel();
+    // `stoppable`: in a copy through Compute, answering Stopped when the user stopped it.
+    int LockModel(bool stoppable);
     void UnlockModel();
     // The normalization result for the user: an empty column and a column of one value are told
     // apart.
@@ -321,6 +329,17 @@ private:
 
     static void MoveProgress(int percent, void* document);
 
+    // Runs `work` through the user services' RunComputation with the document busy meanwhile;
+    // false when the user stopped it.
+    bool Compute(const std::function<void()>& work);
+    // The prediction run on a set of this model, in the user's units before and after; every value
+    // the run does not compute comes back bit for bit. Touches nothing but `target`.
+    int PredictRows(NNPredictBase& target);
+    // Puts the values and error rows of a predicted copy into the rows it was copied from.
+    static void TakeRows(const NNPredictBase& from, NNPredictBase& to);
+    // Takes the error estimation computed in a copy of the model: the switch and both error models.
+    void TakeErrorModels(const EcaModel& from);
+
     // A value whose trip through the normalized form and back would come out different.
     struct KeptValue {
         int Row;
@@ -339,4 +358,7 @@ private:
     int CellEditDepth = 0;
     // While the model is locked: the values that UnlockModel puts back.
     std::vector<KeptValue> KeptValues;
+    // The values of `before` (the rows of `normalized` before it was normalized) that its
+    // denormalization would not give back bit for bit.
+    static std::vector<KeptValue> ValuesToKeep(const EcaModel& normalized, const SavedValues& before);
 };

@@ -225,6 +225,9 @@ bool TDocManager::ClosesWithLastView(const TFileDocument& document) const {
 
 bool TDocManager::CanCloseView(TView& view) {
   TFileDocument& document = view.GetDocument();
+  // A computation under way writes into the document and reports to its view when it ends.
+  if (document.IsBusy())
+    return false;
   // Views closed a moment ago may still be there: the last one still open is the last view.
   const auto open = std::count_if(document.GetViews().begin(), document.GetViews().end(),
                                   [](const TView* other) { return !other->IsClosing(); });
@@ -243,6 +246,8 @@ void TDocManager::CloseView(TView& view) {
 }
 
 bool TDocManager::CloseDoc(TFileDocument& document) {
+  if (document.IsBusy())
+    return false;
   PresentDocument(document);
   if (!document.CanClose() || !document.BeforeClose())
     return false;
@@ -252,6 +257,8 @@ bool TDocManager::CloseDoc(TFileDocument& document) {
 
 bool TDocManager::CanCloseAll() {
   for (TFileDocument* document : GetDocuments()) {
+    if (document->IsBusy())
+      return false;
     if (document->IsDirty())
       PresentDocument(*document);  // it is going to ask
     if (!document->CanClose())

@@ -160,7 +160,8 @@ private slots:
   }
 
   void countAxisCountsInWholeNumbers() {
-    // Counts of 1 and 2: the axis runs from 0 to 3 and labels every whole count once.
+    // Counts of 1 and 2: the axis runs from 0 to 3 and labels every whole count once. The bars
+    // are named by the middles of their intervals.
     ScriptedUserServices services(QtFailure());
     Model model;
     Fill(model, {{1, 2, 3, 4}});
@@ -175,7 +176,7 @@ private slots:
     QCOMPARE(chart.YAxis.Scale.AxisMin, 0.0);
     QCOMPARE(chart.YAxis.Scale.AxisMax, 3.0);
     QCOMPARE(chart.YAxis.Scale.Step, 1.0);
-    QCOMPARE(canvas.Texts(), (std::vector<std::string>{"1", "2", "3", "0", "1", "2", "3"}));
+    QCOMPARE(canvas.Texts(), (std::vector<std::string>{"1.5", "2.5", "3.5", "0", "1", "2", "3"}));
     QCOMPARE(int(canvas.CallsOf(TRecordingCanvas::Call::Kind::Rectangle).size()), 1 + 3);
   }
 
