@@ -646,26 +646,41 @@ Weights weigh(const LaneModel& model, const LaneGroup& group)
     return anyDiscrete ? weighWith<true, WithSelf>(model, group) : weighWith<false, WithSelf>(model, group);
 }
 
-// Whether a group may take the plain loops below, with no check per model vector: both denominators
-// fit `quotient` (ratiosExact()), every weight is at least 2^-99 times each denominator, so that every
-// quotient is at least 2^-99 (rounding is monotonic) and its float factor normal, and the values of the
-// model vectors, `count` of them, are 0 or at least 2^-26 in magnitude, so that the products are normal
-// floats too (as valuesLarge() has it). This is the common case at all but small penalty coefficients,
-// and there the per-vector checks of predictOutputs() and errorOutputs() would cost a third of the time.
-// The weights are compared with the bounds by their bits (`least`, as in Weights): the smallest may be
-// subnormal.
-LANE_INLINE bool plainRun(VM least, VD total, VD others, const float* const* values, int sets, long count)
+// Whether the values of the model vectors, `count` in each of `sets`, are all 0 or at least 2^-26 in
+// magnitude, so that their products with float factors of at least 2^-99 are normal floats (as
+// valuesLarge() has it).
+LANE_INLINE bool allValuesLarge(const float* const* values, int sets, long count)
 {
-    if (!ratiosExact(total) || !ratiosExact(others))
-        return false;
-    if (!all((least >= __builtin_bit_cast(VM, total * 0x1p-99)) & (least >= __builtin_bit_cast(VM, others * 0x1p-99))))
-        return false;
     unsigned small = 0;
     const unsigned bound = __builtin_bit_cast(unsigned, 0x1p-26f);
     for (int set = 0; set < sets; ++set)
         for (long n = 0; n < count; ++n)
             small |= (__builtin_bit_cast(unsigned, values[set][n]) & 0x7fffffffu) - 1 < bound - 1;
     return small == 0;
+}
+
+// The bits of the smallest weight that a model vector may have, in every lane, for its plain step in
+// predictOutputs() and errorOutputs(), without a check of its own: where the denominators fit `quotient`
+// (ratiosExact()) and the values are large (`valuesLarge`, from allValuesLarge()), 2^-99 times the
+// larger denominator, so that every quotient is at least 2^-99 (rounding is monotonic) and its float
+// factor normal, and otherwise more than any weight. Weights compare with it by their bits, as signed
+// integers: they may be subnormal, and a comparison would count as arithmetic on them. One comparison
+// per model vector then tells whether every lane is plain, the common case at all but small penalty
+// coefficients, where the per-vector checks of ratio() and valuesLarge() would cost a third of the time.
+LANE_INLINE VM plainBound(VD total, VD others, bool valuesLarge)
+{
+    if (!valuesLarge || !ratiosExact(total) || !ratiosExact(others))
+        return VM{} + __LONG_LONG_MAX__;
+    const VM t = __builtin_bit_cast(VM, total);
+    const VM o = __builtin_bit_cast(VM, others);
+    return __builtin_bit_cast(VM, __builtin_bit_cast(VD, t > o ? t : o) * 0x1p-99);
+}
+
+// Whether the weights of every model vector are at least plainBound(), from Weights::least: the plain
+// loops below then serve the whole group.
+LANE_INLINE bool plainRun(VM least, VM bound)
+{
+    return all(least >= bound);
 }
 
 // float(w / denominator) of every lane for the plain loops, where it is at least 2^-99 and denominator
@@ -754,7 +769,7 @@ void plainErrorOutputs(const LaneModel& model, const LaneGroup& group, const Wei
 // The outputs `first` to `first + K - 1` of every lane's prediction and, with `Errors`, of its local
 // error estimates: sums of float(weight / total) times the model vectors' values, in model order.
 template <int K, bool Errors>
-void predictOutputs(const LaneModel& model, const LaneGroup& group, VD total, int first)
+void predictOutputs(const LaneModel& model, const LaneGroup& group, VD total, VM bound, int first)
 {
     const VD inverse = reciprocal(total);
     const bool exact = ratiosExact(total);
@@ -765,8 +780,19 @@ void predictOutputs(const LaneModel& model, const LaneGroup& group, VD total, in
     bool smallSums = false;
     for (int i = 0; i < model.vectors; ++i) {
         const VD w = load<VD>(group.work + i * Lanes);
-        const Factor factor = ratio(w, inverse, total, exact);
         const long at = static_cast<long>(i) * model.outputs + first;
+        if (__builtin_expect(!smallSums && all(__builtin_bit_cast(VM, w) >= bound), 1)) {
+            const VF f = plainRatio(w, inverse, total);
+            for (int k = 0; k < K; ++k)
+                outputs[k] = outputs[k] + f * model.output[at + k];
+            if (Errors)
+                for (int k = 0; k < K; ++k) {
+                    filtration[k] = filtration[k] + f * model.filtrationErrors[at + k];
+                    verification[k] = verification[k] + f * model.verificationErrors[at + k];
+                }
+            continue;
+        }
+        const Factor factor = ratio(w, inverse, total, exact);
         if (__builtin_expect(!smallSums, 1)) {
             // The values of the model vector that the factor multiplies: its outputs and, with local
             // errors, its filtration and verification errors.
@@ -831,7 +857,7 @@ void predictOutputs(const LaneModel& model, const LaneGroup& group, VD total, in
 // vectors, weights over the total) with `Filtration`, and the verification error (the others, weights
 // over their own total), each minus the vector's own output.
 template <int K, bool Filtration>
-void errorOutputs(const LaneModel& model, const LaneGroup& group, const Weights& weights, int first)
+void errorOutputs(const LaneModel& model, const LaneGroup& group, const Weights& weights, VM bound, int first)
 {
     VI self;
     for (int l = 0; l < Lanes; ++l)
@@ -846,6 +872,22 @@ void errorOutputs(const LaneModel& model, const LaneGroup& group, const Weights&
     eachVector<true>(model.vectors, group.self, [&]<bool MaySelf>(int i) {
         const VD w = load<VD>(group.work + i * Lanes);
         const long at = static_cast<long>(i) * model.outputs + first;
+        if (__builtin_expect(!smallSums && all(__builtin_bit_cast(VM, w) >= bound), 1)) {
+            if (Filtration) {
+                const VF f = plainRatio(w, inverseTotal, weights.total);
+                for (int k = 0; k < K; ++k)
+                    filtration[k] = filtration[k] + f * model.output[at + k];
+            }
+            const VF g = plainRatio(w, inverseOthers, weights.others);
+            for (int k = 0; k < K; ++k) {
+                const VF sum = verification[k] + g * model.output[at + k];
+                if (MaySelf)
+                    verification[k] = self == i ? verification[k] : sum;
+                else
+                    verification[k] = sum;
+            }
+            return;
+        }
         const Factor factor = Filtration ? ratio(w, inverseTotal, weights.total, exactTotal) : Factor{{}, {}, {}, true};
         const Factor others = ratio(w, inverseOthers, weights.others, exactOthers);
         float values[K];
@@ -966,8 +1008,9 @@ void predict(const LaneModel& model, const LaneGroup& group)
     if (all(weights.widthZero))
         return;
     const float* const values[] = {model.output, model.filtrationErrors, model.verificationErrors};
-    if (plainRun(weights.least, weights.total, weights.total, values, model.filtrationErrors ? 3 : 1,
-                 static_cast<long>(model.vectors) * model.outputs)) {
+    const VM bound = plainBound(weights.total, weights.total,
+                                allValuesLarge(values, model.filtrationErrors ? 3 : 1, static_cast<long>(model.vectors) * model.outputs));
+    if (plainRun(weights.least, bound)) {
         if (model.filtrationErrors)
             byChunks(model.outputs, [&]<int K>(int first) { plainPredictOutputs<K, true>(model, group, weights.total, first); });
         else
@@ -975,9 +1018,9 @@ void predict(const LaneModel& model, const LaneGroup& group)
         return;
     }
     if (model.filtrationErrors)
-        byChunks(model.outputs, [&]<int K>(int first) { predictOutputs<K, true>(model, group, weights.total, first); });
+        byChunks(model.outputs, [&]<int K>(int first) { predictOutputs<K, true>(model, group, weights.total, bound, first); });
     else
-        byChunks(model.outputs, [&]<int K>(int first) { predictOutputs<K, false>(model, group, weights.total, first); });
+        byChunks(model.outputs, [&]<int K>(int first) { predictOutputs<K, false>(model, group, weights.total, bound, first); });
 }
 
 void errorRows(const LaneModel& model, const LaneGroup& group)
@@ -987,7 +1030,8 @@ void errorRows(const LaneModel& model, const LaneGroup& group)
     if (all(weights.widthZero))
         return;
     const float* const values[] = {model.output};
-    if (plainRun(weights.least, weights.total, weights.others, values, 1, static_cast<long>(model.vectors) * model.outputs)) {
+    const VM bound = plainBound(weights.total, weights.others, allValuesLarge(values, 1, static_cast<long>(model.vectors) * model.outputs));
+    if (plainRun(weights.least, bound)) {
         if (group.withFiltration)
             byChunks(model.outputs, [&]<int K>(int first) { plainErrorOutputs<K, true>(model, group, weights, first); });
         else
@@ -995,9 +1039,9 @@ void errorRows(const LaneModel& model, const LaneGroup& group)
         return;
     }
     if (group.withFiltration)
-        byChunks(model.outputs, [&]<int K>(int first) { errorOutputs<K, true>(model, group, weights, first); });
+        byChunks(model.outputs, [&]<int K>(int first) { errorOutputs<K, true>(model, group, weights, bound, first); });
     else
-        byChunks(model.outputs, [&]<int K>(int first) { errorOutputs<K, false>(model, group, weights, first); });
+        byChunks(model.outputs, [&]<int K>(int first) { errorOutputs<K, false>(model, group, weights, bound, first); });
 }
 
 }  // namespace
