@@ -646,41 +646,63 @@ Weights weigh(const LaneModel& model, const LaneGroup& group)
     return anyDiscrete ? weighWith<true, WithSelf>(model, group) : weighWith<false, WithSelf>(model, group);
 }
 
-// Whether the values of the model vectors, `count` in each of `sets`, are all 0 or at least 2^-26 in
-// magnitude, so that their products with float factors of at least 2^-99 are normal floats (as
-// valuesLarge() has it).
-LANE_INLINE bool allValuesLarge(const float* const* values, int sets, long count)
+// How the values of the model vectors, `count` in each of `sets`, are: `large` where all are 0 or at
+// least 2^-26 in magnitude, so that their products with float factors of at least 2^-99 are normal
+// floats (as valuesLarge() has it), `finite` where none is infinite or NaN, so that a factor of 0 leaves
+// every sum as it is (the sums are never -0: they start at +0).
+struct Values {
+    bool large;
+    bool finite;
+};
+
+LANE_INLINE Values valuesOf(const float* const* values, int sets, long count)
 {
     unsigned small = 0;
+    unsigned notFinite = 0;
     const unsigned bound = __builtin_bit_cast(unsigned, 0x1p-26f);
     for (int set = 0; set < sets; ++set)
-        for (long n = 0; n < count; ++n)
-            small |= (__builtin_bit_cast(unsigned, values[set][n]) & 0x7fffffffu) - 1 < bound - 1;
-    return small == 0;
+        for (long n = 0; n < count; ++n) {
+            const unsigned bits = __builtin_bit_cast(unsigned, values[set][n]) & 0x7fffffffu;
+            small |= bits - 1 < bound - 1;
+            notFinite |= bits >= 0x7f800000u;
+        }
+    return {small == 0, notFinite == 0};
 }
 
-// The bits of the smallest weight that a model vector may have, in every lane, for its plain step in
-// predictOutputs() and errorOutputs(), without a check of its own: where the denominators fit `quotient`
-// (ratiosExact()) and the values are large (`valuesLarge`, from allValuesLarge()), 2^-99 times the
-// larger denominator, so that every quotient is at least 2^-99 (rounding is monotonic) and its float
-// factor normal, and otherwise more than any weight. Weights compare with it by their bits, as signed
-// integers: they may be subnormal, and a comparison would count as arithmetic on them. One comparison
-// per model vector then tells whether every lane is plain, the common case at all but small penalty
-// coefficients, where the per-vector checks of ratio() and valuesLarge() would cost a third of the time.
-LANE_INLINE VM plainBound(VD total, VD others, bool valuesLarge)
+// The bounds on a model vector's weights, in every lane, under which predictOutputs() and errorOutputs()
+// need no check of their own per vector. Where the denominators fit `quotient` (ratiosExact()):
+// - `plain`: 2^-99 times the larger denominator, with large values. Every quotient of a weight at
+//   least that is at least 2^-99 (rounding is monotonic), its float factor normal, and so are the
+//   products. Otherwise more than any weight.
+// - `zero`: 2^-152 times the smaller denominator, with finite values (`skip`). Every quotient of a
+//   weight at most that is below 2^-151 even within two ulps, so its factor is 0 and the model vector
+//   adds nothing: at small penalty coefficients most weights are 0.
+// Weights compare with them by their bits: they may be subnormal, and a comparison of doubles would
+// count as arithmetic on them. So one or two comparisons per model vector tell whether every lane is
+// plain or adds nothing, where the per-vector checks of ratio() and valuesLarge() would cost a third of
+// the time.
+struct Bounds {
+    VM plain;  // as signed integers (a NaN with its sign bit set is below)
+    VU zero;   // as unsigned ones (that NaN is above)
+    bool skip;
+};
+
+LANE_INLINE Bounds boundsOf(VD total, VD others, Values values)
 {
-    if (!valuesLarge || !ratiosExact(total) || !ratiosExact(others))
-        return VM{} + __LONG_LONG_MAX__;
+    if (!ratiosExact(total) || !ratiosExact(others))
+        return {VM{} + __LONG_LONG_MAX__, VU{}, false};
     const VM t = __builtin_bit_cast(VM, total);
     const VM o = __builtin_bit_cast(VM, others);
-    return __builtin_bit_cast(VM, __builtin_bit_cast(VD, t > o ? t : o) * 0x1p-99);
+    const VM plain = __builtin_bit_cast(VM, __builtin_bit_cast(VD, t > o ? t : o) * 0x1p-99);
+    return {values.large ? plain : VM{} + __LONG_LONG_MAX__,
+            bitsOf(__builtin_bit_cast(VD, t < o ? t : o) * 0x1p-152), values.finite};
 }
 
-// Whether the weights of every model vector are at least plainBound(), from Weights::least: the plain
-// loops below then serve the whole group.
-LANE_INLINE bool plainRun(VM least, VM bound)
+// Whether the weights of every model vector are at least the plain bound, from Weights::least: the
+// plain loops below then serve the whole group.
+LANE_INLINE bool plainRun(VM least, const Bounds& bounds)
 {
-    return all(least >= bound);
+    return all(least >= bounds.plain);
 }
 
 // float(w / denominator) of every lane for the plain loops, where it is at least 2^-99 and denominator
@@ -769,7 +791,7 @@ void plainErrorOutputs(const LaneModel& model, const LaneGroup& group, const Wei
 // The outputs `first` to `first + K - 1` of every lane's prediction and, with `Errors`, of its local
 // error estimates: sums of float(weight / total) times the model vectors' values, in model order.
 template <int K, bool Errors>
-void predictOutputs(const LaneModel& model, const LaneGroup& group, VD total, VM bound, int first)
+void predictOutputs(const LaneModel& model, const LaneGroup& group, VD total, const Bounds& bound, int first)
 {
     const VD inverse = reciprocal(total);
     const bool exact = ratiosExact(total);
@@ -781,7 +803,7 @@ void predictOutputs(const LaneModel& model, const LaneGroup& group, VD total, VM
     for (int i = 0; i < model.vectors; ++i) {
         const VD w = load<VD>(group.work + i * Lanes);
         const long at = static_cast<long>(i) * model.outputs + first;
-        if (__builtin_expect(!smallSums && all(__builtin_bit_cast(VM, w) >= bound), 1)) {
+        if (__builtin_expect(!smallSums && all(__builtin_bit_cast(VM, w) >= bound.plain), 1)) {
             const VF f = plainRatio(w, inverse, total);
             for (int k = 0; k < K; ++k)
                 outputs[k] = outputs[k] + f * model.output[at + k];
@@ -792,6 +814,8 @@ void predictOutputs(const LaneModel& model, const LaneGroup& group, VD total, VM
                 }
             continue;
         }
+        if (bound.skip && all(bitsOf(w) <= bound.zero))
+            continue;
         const Factor factor = ratio(w, inverse, total, exact);
         if (__builtin_expect(!smallSums, 1)) {
             // The values of the model vector that the factor multiplies: its outputs and, with local
@@ -857,7 +881,7 @@ void predictOutputs(const LaneModel& model, const LaneGroup& group, VD total, VM
 // vectors, weights over the total) with `Filtration`, and the verification error (the others, weights
 // over their own total), each minus the vector's own output.
 template <int K, bool Filtration>
-void errorOutputs(const LaneModel& model, const LaneGroup& group, const Weights& weights, VM bound, int first)
+void errorOutputs(const LaneModel& model, const LaneGroup& group, const Weights& weights, const Bounds& bound, int first)
 {
     VI self;
     for (int l = 0; l < Lanes; ++l)
@@ -872,7 +896,7 @@ void errorOutputs(const LaneModel& model, const LaneGroup& group, const Weights&
     eachVector<true>(model.vectors, group.self, [&]<bool MaySelf>(int i) {
         const VD w = load<VD>(group.work + i * Lanes);
         const long at = static_cast<long>(i) * model.outputs + first;
-        if (__builtin_expect(!smallSums && all(__builtin_bit_cast(VM, w) >= bound), 1)) {
+        if (__builtin_expect(!smallSums && all(__builtin_bit_cast(VM, w) >= bound.plain), 1)) {
             if (Filtration) {
                 const VF f = plainRatio(w, inverseTotal, weights.total);
                 for (int k = 0; k < K; ++k)
@@ -888,6 +912,8 @@ void errorOutputs(const LaneModel& model, const LaneGroup& group, const Weights&
             }
             return;
         }
+        if (bound.skip && all(bitsOf(w) <= bound.zero))
+            return;
         const Factor factor = Filtration ? ratio(w, inverseTotal, weights.total, exactTotal) : Factor{{}, {}, {}, true};
         const Factor others = ratio(w, inverseOthers, weights.others, exactOthers);
         float values[K];
@@ -1008,8 +1034,8 @@ void predict(const LaneModel& model, const LaneGroup& group)
     if (all(weights.widthZero))
         return;
     const float* const values[] = {model.output, model.filtrationErrors, model.verificationErrors};
-    const VM bound = plainBound(weights.total, weights.total,
-                                allValuesLarge(values, model.filtrationErrors ? 3 : 1, static_cast<long>(model.vectors) * model.outputs));
+    const Bounds bound = boundsOf(weights.total, weights.total,
+                                  valuesOf(values, model.filtrationErrors ? 3 : 1, static_cast<long>(model.vectors) * model.outputs));
     if (plainRun(weights.least, bound)) {
         if (model.filtrationErrors)
             byChunks(model.outputs, [&]<int K>(int first) { plainPredictOutputs<K, true>(model, group, weights.total, first); });
@@ -1030,7 +1056,7 @@ void errorRows(const LaneModel& model, const LaneGroup& group)
     if (all(weights.widthZero))
         return;
     const float* const values[] = {model.output};
-    const VM bound = plainBound(weights.total, weights.others, allValuesLarge(values, 1, static_cast<long>(model.vectors) * model.outputs));
+    const Bounds bound = boundsOf(weights.total, weights.others, valuesOf(values, 1, static_cast<long>(model.vectors) * model.outputs));
     if (plainRun(weights.least, bound)) {
         if (group.withFiltration)
             byChunks(model.outputs, [&]<int K>(int first) { plainErrorOutputs<K, true>(model, group, weights, first); });
