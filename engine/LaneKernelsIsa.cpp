@@ -714,8 +714,8 @@ LANE_INLINE VF plainRatio(VD w, VD inverse, VD denominator)
 #else
     // As in ratio().
     const VM bits = __builtin_bit_cast(VM, w * inverse);
-    const VF below = narrow(__builtin_bit_cast(VD, bits - 3));
-    const VF above = narrow(__builtin_bit_cast(VD, bits + 3));
+    const VF below = narrow(__builtin_bit_cast(VD, bits == 0 ? VM{} : bits - 3));
+    const VF above = narrow(__builtin_bit_cast(VD, bits == 0 ? VM{} : bits + 3));
     if (!all(__builtin_convertvector(below == above, VM)))
         return narrow(w / denominator);
     return below;
@@ -803,8 +803,8 @@ void predictOutputs(const LaneModel& model, const LaneGroup& group, VD total, co
     for (int i = 0; i < model.vectors; ++i) {
         const VD w = load<VD>(group.work + i * Lanes);
         const long at = static_cast<long>(i) * model.outputs + first;
-        if (__builtin_expect(!smallSums && all(__builtin_bit_cast(VM, w) >= bound.plain), 1)) {
-            const VF f = plainRatio(w, inverse, total);
+        const auto plainStep = [&](VD weight) {
+            const VF f = plainRatio(weight, inverse, total);
             for (int k = 0; k < K; ++k)
                 outputs[k] = outputs[k] + f * model.output[at + k];
             if (Errors)
@@ -812,10 +812,22 @@ void predictOutputs(const LaneModel& model, const LaneGroup& group, VD total, co
                     filtration[k] = filtration[k] + f * model.filtrationErrors[at + k];
                     verification[k] = verification[k] + f * model.verificationErrors[at + k];
                 }
+        };
+        const VM plainLanes = __builtin_bit_cast(VM, w) >= bound.plain;
+        if (__builtin_expect(!smallSums && all(plainLanes), 1)) {
+            plainStep(w);
             continue;
         }
-        if (bound.skip && all(bitsOf(w) <= bound.zero))
-            continue;
+        if (bound.skip) {
+            // Lanes whose factor is 0 take the plain step with a weight of 0.
+            const VM zeroLanes = bitsOf(w) <= bound.zero;
+            if (all(zeroLanes))
+                continue;
+            if (!smallSums && all(plainLanes | zeroLanes)) {
+                plainStep(zeroLanes ? VD{} : w);
+                continue;
+            }
+        }
         const Factor factor = ratio(w, inverse, total, exact);
         if (__builtin_expect(!smallSums, 1)) {
             // The values of the model vector that the factor multiplies: its outputs and, with local
@@ -896,13 +908,13 @@ void errorOutputs(const LaneModel& model, const LaneGroup& group, const Weights&
     eachVector<true>(model.vectors, group.self, [&]<bool MaySelf>(int i) {
         const VD w = load<VD>(group.work + i * Lanes);
         const long at = static_cast<long>(i) * model.outputs + first;
-        if (__builtin_expect(!smallSums && all(__builtin_bit_cast(VM, w) >= bound.plain), 1)) {
+        const auto plainStep = [&](VD weight) {
             if (Filtration) {
-                const VF f = plainRatio(w, inverseTotal, weights.total);
+                const VF f = plainRatio(weight, inverseTotal, weights.total);
                 for (int k = 0; k < K; ++k)
                     filtration[k] = filtration[k] + f * model.output[at + k];
             }
-            const VF g = plainRatio(w, inverseOthers, weights.others);
+            const VF g = plainRatio(weight, inverseOthers, weights.others);
             for (int k = 0; k < K; ++k) {
                 const VF sum = verification[k] + g * model.output[at + k];
                 if (MaySelf)
@@ -910,10 +922,22 @@ void errorOutputs(const LaneModel& model, const LaneGroup& group, const Weights&
                 else
                     verification[k] = sum;
             }
+        };
+        const VM plainLanes = __builtin_bit_cast(VM, w) >= bound.plain;
+        if (__builtin_expect(!smallSums && all(plainLanes), 1)) {
+            plainStep(w);
             return;
         }
-        if (bound.skip && all(bitsOf(w) <= bound.zero))
-            return;
+        if (bound.skip) {
+            // Lanes whose factors are 0 take the plain step with a weight of 0.
+            const VM zeroLanes = bitsOf(w) <= bound.zero;
+            if (all(zeroLanes))
+                return;
+            if (!smallSums && all(plainLanes | zeroLanes)) {
+                plainStep(zeroLanes ? VD{} : w);
+                return;
+            }
+        }
         const Factor factor = Filtration ? ratio(w, inverseTotal, weights.total, exactTotal) : Factor{{}, {}, {}, true};
         const Factor others = ratio(w, inverseOthers, weights.others, exactOthers);
         float values[K];
