@@ -1,13 +1,20 @@
 #include "OptPenCoefReportDlg.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "OptPenCoeffDlg.h"
+#include "PenaltyCurveChart2D.h"
+#include "TChartWindow.h"
 #include "TCNumber.h"
 #include "TGauge.h"
 #include "engine/PenaltySearchReport.h"
@@ -20,7 +27,7 @@ QString Real(double value) { return QString::fromStdString(TCNumber::Format("%lf
 
 OptPenCoefReportDlg::OptPenCoefReportDlg(QWidget* parent, TUserServices& services)
     : THelpDialog(parent, services, OptPenCoeffDlg::HelpTopic) {
-  // Nothing can stop a search: the window has no close button.
+  // Cancel stops the search; the window has no close button of its own.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setWindowTitle(QStringLiteral("Iteration report ..."));
 
@@ -54,10 +61,51 @@ OptPenCoefReportDlg::OptPenCoefReportDlg(QWidget* parent, TUserServices& service
   inside->setContentsMargins(2, 2, 2, 2);
   inside->addWidget(GaugeControl);
 
+  CurveChart = std::make_unique<PenaltyCurveChart2D>();
+  CurveView = new TChartWindow(*CurveChart, services, this);
+  CurveView->setObjectName(QString::number(IdCurve));
+  CurveView->setMinimumSize(300, 200);
+  CurveView->Prepare = [](Chart& chart, const TCanvas& canvas) {
+    auto& curve = static_cast<PenaltyCurveChart2D&>(chart);
+    curve.SetLabelSizes(canvas, 80);
+    curve.XTitleFont.Height = curve.XAxis.LabelFont.Height;
+    curve.YTitleFont.Height = curve.YAxis.LabelFont.Height;
+    curve.Margin = std::abs(curve.XAxis.LabelFont.Height) / 2;
+  };
+
+  Cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  Cancel->setObjectName(QString::number(IdCancel));
+  Cancel->setAutoDefault(false);
+  connect(Cancel, &QPushButton::clicked, this, &OptPenCoefReportDlg::RequestCancel);
+
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(fields);
   layout->addWidget(frame);
+  layout->addWidget(CurveView, 1);
+  layout->addWidget(Cancel, 0, Qt::AlignHCenter);
   setMinimumWidth(320);
+}
+
+OptPenCoefReportDlg::~OptPenCoefReportDlg() = default;
+
+void OptPenCoefReportDlg::RequestCancel() {
+  if (!Cancel->isEnabled())
+    return;
+  Cancel->setEnabled(false);
+  emit Cancelled();
+}
+
+void OptPenCoefReportDlg::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    RequestCancel();
+    return;
+  }
+  THelpDialog::keyPressEvent(event);
+}
+
+void OptPenCoefReportDlg::reject() {
+  // Escape and the window system's close ask the search to stop; the dialog goes when it has.
+  RequestCancel();
 }
 
 void OptPenCoefReportDlg::ShowProgress(const PenaltySearchReport& record, int percent) {
@@ -67,15 +115,16 @@ void OptPenCoefReportDlg::ShowProgress(const PenaltySearchReport& record, int pe
     LowerEdit->setText(Real(record.lower));
     ResultEdit->setText(Real(record.result));
     IterationEdit->setText(QString::number(record.iteration));
-    repaint();
+  }
+  if (record.evaluations.size() != Evaluations) {
+    Evaluations = record.evaluations.size();
+    std::vector<std::pair<double, double>> points;
+    for (const PenaltySearchReport::Evaluation& evaluation : record.evaluations)
+      points.emplace_back(evaluation.coefficient, evaluation.rms);
+    CurveChart->SetEvaluations(points);
+    CurveView->update();
   }
   GaugeControl->SetValue(percent);
-  GaugeControl->repaint();
-}
-
-void OptPenCoefReportDlg::Progress(int percent, void* record) {
-  const auto& report = *static_cast<const PenaltySearchReport*>(record);
-  static_cast<OptPenCoefReportDlg*>(report.owner)->ShowProgress(report, percent);
 }
 
 void OptPenCoefReportDlg::ShowNow() {

@@ -8,75 +8,24 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <vector>
 
 #include "AnalysisTexts.h"
 #include "OptPenCoefReportDlg.h"
+#include "TBackgroundWork.h"
 #include "TCNumber.h"
+#include "TComputationStopped.h"
 #include "TDoubleValidator.h"
 #include "TIntValidator.h"
 #include "TProfile.h"
-#include "TServiceWaitCursor.h"
 #include "TUserServices.h"
 #include "document/DocumentTexts.h"
+#include "document/ModelCopy.h"
 #include "engine/EcaModel.h"
 #include "engine/PenaltySearchReport.h"
-
-// The document's error estimation as it was before the first search: the local error switch and
-// both error models with their rows (the very row objects, so that nothing about them changes),
-// descriptors, position maps and flags.
-class OptPenCoeffDlg::SavedErrorEstimation {
-public:
-  explicit SavedErrorEstimation(EcaModel& model)
-      : Model(model), Switch(model.localErrorSwitch()),
-        Tables{Take(model.verificationErrorModel()), Take(model.filtrationErrorModel())} {}
-
-  void Restore() {
-    Put(Model.verificationErrorModel(), Tables[0]);
-    Put(Model.filtrationErrorModel(), Tables[1]);
-    Model.setLocalErrorSwitch(Switch);
-  }
-
-private:
-  struct Table {
-    std::vector<std::unique_ptr<ModelVector>> Rows;
-    std::vector<Parameter*> Outputs;  // owned by the model
-    std::vector<int> PositionMap;
-    int Method = 0;
-    bool Normalized = false;
-    int LoadError = 0;
-  };
-
-  static Table Take(LocalErrorModel& errors) {
-    Table table;
-    table.Outputs.assign(errors.variables().begin(), errors.variables().end());
-    table.PositionMap = errors.positionMap();
-    table.Method = errors.normalizationMethod();
-    table.Normalized = errors.isNormalized();
-    table.LoadError = errors.loadError();
-    table.Rows.resize(static_cast<std::size_t>(errors.vectorCount()));
-    for (int row = errors.vectorCount(); row >= 1; --row)
-      table.Rows[static_cast<std::size_t>(row - 1)] = errors.detachRow(row);
-    return table;
-  }
-
-  static void Put(LocalErrorModel& errors, Table& table) {
-    errors.clear();
-    errors.attachVariables(table.Outputs);
-    errors.setPositionMap(table.PositionMap);
-    for (std::unique_ptr<ModelVector>& row : table.Rows)
-      errors.appendRow(std::move(row));
-    table.Rows.clear();
-    errors.setNormalizationMethod(table.Method);
-    errors.setNormalized(table.Normalized);
-    errors.setLoadError(table.LoadError);
-  }
-
-  EcaModel& Model;
-  int Switch;
-  Table Tables[2];
-};
 
 namespace {
 
@@ -96,21 +45,27 @@ std::optional<std::mt19937>& Generator() {
   return generator;
 }
 
-// The model's progress callback for as long as it lives, the previous one afterwards.
-class ProgressHook {
-public:
-  ProgressHook(EcaModel& model, ProgressCallback callback, void* data)
-      : Model(model), PreviousCallback(model.progressCallback()), PreviousData(model.progressData()) {
-    Model.setProgressCallback(callback, data);
-  }
-  ~ProgressHook() { Model.setProgressCallback(PreviousCallback, PreviousData); }
-  ProgressHook(const ProgressHook&) = delete;
-  ProgressHook& operator=(const ProgressHook&) = delete;
+// What the search on its thread publishes for the report, and the user's wish to stop it. The
+// engine fills Record on the search's thread; every progress report copies it into Published,
+// which the report takes over on the user-interface thread.
+struct SearchProgress {
+  TUserServices* Services = nullptr;
+  PenaltySearchReport Record;
+  std::mutex Lock;
+  PenaltySearchReport Published;
+  int Percent = 0;
+  std::atomic<bool> Stop{false};
 
-private:
-  EcaModel& Model;
-  ProgressCallback PreviousCallback;
-  void* PreviousData;
+  static void Report(int percent, void* data) {
+    auto& progress = *static_cast<SearchProgress*>(data);
+    {
+      const std::lock_guard<std::mutex> lock(progress.Lock);
+      progress.Published = progress.Record;
+      progress.Percent = percent;
+    }
+    if (progress.Stop)
+      throw TComputationStopped{};
+  }
 };
 
 }  // namespace
@@ -189,7 +144,7 @@ OptPenCoeffDlg::OptPenCoeffDlg(QWidget* parent, TUserServices& services, EcaMode
   PercentEdit->setEnabled(Record.SubModel);
 }
 
-OptPenCoeffDlg::~OptPenCoeffDlg() { RestoreErrorEstimation(); }
+OptPenCoeffDlg::~OptPenCoeffDlg() = default;
 
 OptPenCoeffRecord OptPenCoeffDlg::ReadSettings(const TProfile& profile) {
   OptPenCoeffRecord record;
@@ -255,25 +210,55 @@ void OptPenCoeffDlg::Search() {
   if (!ReadFields() || !CanSearch())
     return;
   const int percent = Record.FullModel ? 100 : Record.Percent;
-  if (!Saved)
-    Saved = std::make_unique<SavedErrorEstimation>(Model);
 
   double optimum = 0;
   int code = EcaModel::EvaluationFailed;
+  bool stopped = false;
   {
-    TServiceWaitCursor wait(Services());
     // Nothing of this dialog may be used while the search runs; its report, a window of its own,
-    // stays enabled.
+    // shows the search and can stop it.
     Controls->setEnabled(false);
     OptPenCoefReportDlg report(this, Services());
     report.ShowNow();
-    PenaltySearchReport record;
-    record.owner = &report;
-    ProgressHook hook(Model, &OptPenCoefReportDlg::Progress, &record);
-    code = Model.OptimizePenalty(Record.Lower, Record.Upper, Record.Precision, percent, optimum, RandomGenerator(),
-                                 &record);
+    // The search evaluates in a copy of the model: the document's error estimation stays as it
+    // is, and the model may be painted meanwhile.
+    const std::unique_ptr<EcaModel> work = CopyModel(Model);
+    SearchProgress progress;
+    work->setProgressCallback(&SearchProgress::Report, &progress);
+    connect(&report, &OptPenCoefReportDlg::Cancelled, this, [&progress] { progress.Stop = true; });
+    std::mt19937& generator = RandomGenerator();
+    const OptPenCoeffRecord record = Record;
+    TBackgroundWork::Run(
+        [&] {
+          try {
+            code = work->OptimizePenalty(record.Lower, record.Upper, record.Precision, percent, optimum, generator,
+                                         &progress.Record);
+          } catch (const TComputationStopped&) {
+            stopped = true;
+          }
+        },
+        [&] {
+          PenaltySearchReport shown;
+          int reached = 0;
+          {
+            const std::lock_guard<std::mutex> lock(progress.Lock);
+            shown = progress.Published;
+            reached = progress.Percent;
+          }
+          report.ShowProgress(shown, reached);
+        });
+    // The last evaluation, which no progress report followed.
+    if (!stopped)
+      report.ShowProgress(progress.Record, 100);
+    LastReport = progress.Record;
+    LastRows.clear();
+    for (const ModelVector* row : work->verificationErrorModel().vectors())
+      LastRows.push_back(!row->isEmpty());
   }
   Controls->setEnabled(true);
+  // A stopped search changes nothing: the field and the result stay as they were.
+  if (stopped)
+    return;
 
   if (code == EcaModel::OptimumFound) {
     ResultEdit->setText(QString::fromStdString(TCNumber::Format("%lf", optimum)));
@@ -293,15 +278,7 @@ void OptPenCoeffDlg::ShowFailure(int result) {
   Services().MessageBox({.Text = text, .Caption = DocumentTexts::ErrorCaption, .Icon = TMsgIcon::Stop});
 }
 
-void OptPenCoeffDlg::RestoreErrorEstimation() {
-  if (!Saved)
-    return;
-  Saved->Restore();
-  Saved.reset();
-}
-
 void OptPenCoeffDlg::done(int result) {
-  RestoreErrorEstimation();
   if (result == Accepted) {
     TProfile settings(SettingsFile);
     WriteSettings(settings, Record);

@@ -12,17 +12,17 @@
 //   if (search.exec() == QDialog::Accepted && search.Result())
 //     coefficient = *search.Result();
 //
-// A search overwrites the model's error tables with the verification errors of the coefficients
-// it tries. The dialog keeps the tables and the local error switch as they were before its first
-// search and puts them back when it closes, so the document's error estimation survives OK and
-// Cancel alike.
+// A search computes in a copy of the model, so the document's error estimation survives every
+// search, OK and Cancel alike.
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <random>
+#include <vector>
 
 #include "THelpDialog.h"
+#include "engine/PenaltySearchReport.h"
 
 class EcaModel;
 class QLineEdit;
@@ -62,15 +62,20 @@ public:
 
   // `model` is searched as it stands (its penalty method included); it must outlive the dialog.
   OptPenCoeffDlg(QWidget* parent, TUserServices& services, EcaModel& model);
-  // Puts the model's error estimation back if it is still out.
   ~OptPenCoeffDlg() override;
 
   // The optimum of the last search of this opening; none when no search was made or the last one
   // failed.
   std::optional<double> Result() const { return Found; }
 
-  // Runs a search with the fields as they stand, as the Search button does.
+  // Runs a search with the fields as they stand, as the Search button does. The search runs on a
+  // thread of its own in a copy of the model, followed by its report, whose Cancel stops it and
+  // leaves result and field as they were.
   void Search();
+  // The evaluations of the last search, as far as it went.
+  const PenaltySearchReport& LastSearch() const { return LastReport; }
+  // Per model vector: evaluated in the last search (the sub-model's share, or all of them).
+  const std::vector<bool>& LastEvaluated() const { return LastRows; }
 
   // The settings as the fields hold them after the last Search or OK.
   const OptPenCoeffRecord& Settings() const { return Record; }
@@ -89,19 +94,17 @@ protected:
   void TransferFromControls() override;
 
 private:
-  class SavedErrorEstimation;
-
   // The fields into the record; false (after the validator's message) when one is refused.
   bool ReadFields();
   // The reasons a search cannot start, told to the user; true when there is none.
   bool CanSearch();
   void ShowFailure(int result);
-  void RestoreErrorEstimation();
 
   EcaModel& Model;
   OptPenCoeffRecord Record;
   std::optional<double> Found;
-  std::unique_ptr<SavedErrorEstimation> Saved;
+  PenaltySearchReport LastReport;
+  std::vector<bool> LastRows;
   QWidget* Controls;
   QLineEdit* LowerEdit;
   QLineEdit* UpperEdit;

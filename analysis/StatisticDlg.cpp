@@ -22,7 +22,9 @@ namespace {
 
 constexpr double NoFigure = -999.99;
 
-QString Figure(double value) { return QString::fromStdString(TCNumber::Format("%3.2lf", value)); }
+// Six significant digits, in the exponent form where fixed decimals would show 0.00 for 1.23e-05
+// or a row of zeros for 1e9.
+QString Figure(double value) { return QString::fromStdString(TCNumber::Format("%.6g", value)); }
 
 QLineEdit* ReadOnlyEdit(QWidget* parent, int id) {
   auto* edit = new QLineEdit(parent);
@@ -129,6 +131,7 @@ void StatisticDlg::Compute() {
   const int count = static_cast<int>(values.size());
 
   Bars.ClearSeries();
+  Bars.XAxis.TickTexts.clear();
   IntervalCounts.clear();
   const int missing = TheModel.vectorCount() - count;
   if (count < 2) {
@@ -158,6 +161,10 @@ void StatisticDlg::Compute() {
     series->Add(static_cast<float>(c));
   series->Brush.Color = TNamedColor::LtGreen();
   Bars.AddSeries(std::move(series));
+  // Each bar stands for an interval of the values: the axis names its middle, not its number.
+  for (int i = 0; i < k; ++i)
+    Bars.XAxis.TickTexts.push_back(
+        QString::fromStdString(TCNumber::Format("%g", minimum + (i + 0.5) * (maximum - minimum) / k)));
   // Counts: the axis runs from 0 to one above the largest count, in whole steps.
   Bars.ComputeScales();
   AxisScale& y = Bars.YAxis.Scale;

@@ -1,16 +1,20 @@
 #include "TGaugeWindow.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 
 #include "TGauge.h"
 
 TGaugeWindow::TGaugeWindow(QWidget* parent, const QString& caption, const QString& text, bool segmented)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      Label(new QLabel(text, this)), GaugeControl(new TGauge(this)) {
+      Label(new QLabel(text, this)), GaugeControl(new TGauge(this)),
+      Cancel(new QPushButton(QStringLiteral("Cancel"), this)) {
   setWindowTitle(caption);
   setFixedSize(Width, Height);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -33,6 +37,45 @@ TGaugeWindow::TGaugeWindow(QWidget* parent, const QString& caption, const QStrin
   GaugeControl->SetRange(0, 100);
   GaugeControl->SetLed(segmented ? 4 : 0, 80);
   GaugeControl->SetValue(0);
+
+  Cancel->setObjectName(QString::number(CancelId));
+  Cancel->setGeometry((Width - 88) / 2, 108, 88, 28);
+  Cancel->hide();
+  connect(Cancel, &QPushButton::clicked, this, &TGaugeWindow::RequestCancel);
+}
+
+void TGaugeWindow::SetCancellable(bool cancellable) {
+  Cancellable = cancellable;
+  Requested = false;
+  Cancel->setEnabled(true);
+  Cancel->setVisible(cancellable);
+  setFixedSize(Width, cancellable ? CancellableHeight : Height);
+  if (cancellable) {
+    activateWindow();
+    Cancel->setFocus();
+  }
+}
+
+void TGaugeWindow::RequestCancel() {
+  if (!Cancellable || Requested)
+    return;
+  Requested = true;
+  Cancel->setEnabled(false);
+  emit Cancelled();
+}
+
+void TGaugeWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && Cancellable) {
+    RequestCancel();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void TGaugeWindow::closeEvent(QCloseEvent* event) {
+  // The window goes when its computation ends, not before.
+  event->ignore();
+  RequestCancel();
 }
 
 QPoint TGaugeWindow::CentredPosition(const QSize& screen) {

@@ -9,7 +9,7 @@
 #include <QRectF>
 #include <QWidget>
 
-#include "TwoParamSurface.h"
+#include "document/TwoParamSurface.h"
 
 class TSurfaceMap : public QWidget {
   Q_OBJECT

@@ -25,7 +25,8 @@
 #include "TSurfaceMap.h"
 #include "TSystemReason.h"
 #include "TUserServices.h"
-#include "TwoParamSurface.h"
+#include "document/TwoParamAnalysis.h"
+#include "document/TwoParamSurface.h"
 #include "document/DocumentTexts.h"
 #include "document/ORVNDoc.h"
 #include "engine/EngineResult.h"
@@ -282,83 +283,17 @@ bool TwoParamAnalysisDlg::GridFitsInMemory() {
   return false;
 }
 
-std::unique_ptr<NNPredictBase> TwoParamAnalysisDlg::MakeGrid() const {
-  EcaModel& model = Document.GetModel();
-  const NNPredictBase& own = Document.GetPredictBase();
-  // Without a first prediction vector the other inputs have no values to take: they stay missing.
-  PredictVector start = own.rowCount() > 0 ? own.row(0) : PredictVector(model.variableCount());
-  start.resize(model.variableCount());
-  const int column1 = InputPositions[static_cast<std::size_t>(Fields.Input1)];
-  const int column2 = InputPositions[static_cast<std::size_t>(Fields.Input2)];
-  const auto gridValue = [](double from, double to, int step, int intervals) {
-    const double value = from + step * (to - from) / intervals;
-    return static_cast<float>(FloatRange(value));
-  };
-
-  auto grid = std::make_unique<NNPredictBase>(&model);
-  grid->vectors().setGrowthStep((Fields.Intervals1 + 1) * (Fields.Intervals2 + 1));
-  for (int i = 0; i <= Fields.Intervals2; ++i) {
-    const float y = gridValue(Fields.From2, Fields.To2, i, Fields.Intervals2);
-    for (int j = 0; j <= Fields.Intervals1; ++j) {
-      auto vector = std::make_unique<PredictVector>(start);
-      (*vector)[column1] = gridValue(Fields.From1, Fields.To1, j, Fields.Intervals1);
-      (*vector)[column2] = y;
-      grid->appendRow(std::move(vector));
-    }
-  }
-  return grid;
-}
-
-TwoParamSurface TwoParamAnalysisDlg::Describe(const NNPredictBase& grid) const {
-  const EcaModel& model = Document.GetModel();
-  const int column1 = InputPositions[static_cast<std::size_t>(Fields.Input1)];
-  const int column2 = InputPositions[static_cast<std::size_t>(Fields.Input2)];
-  const int columns = Fields.Intervals1 + 1;
-
-  TwoParamSurface surface;
-  surface.Columns = {model.variable(column1).name, Fields.From1, Fields.To1, Fields.Intervals1, {}};
-  surface.Rows = {model.variable(column2).name, Fields.From2, Fields.To2, Fields.Intervals2, {}};
-  for (int j = 0; j < columns; ++j)
-    surface.Columns.Values.push_back(grid.row(j)[column1]);
-  for (int i = 0; i <= Fields.Intervals2; ++i)
-    surface.Rows.Values.push_back(grid.row(i * columns)[column2]);
-  for (int input : InputPositions)
-    if (input != column1 && input != column2)
-      surface.Others.push_back({model.variable(input).name, grid.row(0)[input]});
-  for (int row = 1; row <= model.vectorCount(); ++row) {
-    const float x = model.getValue(row, column1 + 1);
-    const float y = model.getValue(row, column2 + 1);
-    if (!isMissing(x) && !isMissing(y))
-      surface.ModelPoints.push_back({x, y});
-  }
-  return surface;
-}
-
-void TwoParamAnalysisDlg::ReadTables(const NNPredictBase& grid, TwoParamSurface& surface) const {
-  const EcaModel& model = Document.GetModel();
-  for (int output : Fields.Outputs) {
-    const int column = OutputPositions[static_cast<std::size_t>(output)];
-    TwoParamSurface::Table table{model.variable(column).name, {}};
-    table.Values.reserve(static_cast<std::size_t>(grid.rowCount()));
-    for (const PredictVector* vector : grid.vectors())
-      table.Values.push_back((*vector)[column]);
-    surface.Tables.push_back(std::move(table));
-  }
-}
-
 bool TwoParamAnalysisDlg::Compute() {
   ForgetSurface();
   if (!CheckModel() || !ReadFields() || !GridFitsInMemory())
     return false;
   try {
-    std::unique_ptr<NNPredictBase> grid = MakeGrid();
-    // The inputs as the grid holds them, before the prediction normalizes and restores them.
-    auto surface = std::make_unique<TwoParamSurface>(Describe(*grid));
-    const int result = Document.Predict(Owner, grid.get());
-    // The document has told the user why; a refused or failed prediction has nothing to show.
+    auto surface = std::make_unique<TwoParamSurface>();
+    const int result = TwoParamAnalysis::Compute(Document, Owner, Fields, *surface);
+    // The document has told the user why; a refused, failed or stopped prediction has nothing to
+    // show.
     if (result != EngineResult::Success && result != EngineResult::NotAvailable)
       return false;
-    ReadTables(*grid, *surface);
     LastSurface = std::move(surface);
   } catch (const std::bad_alloc&) {
     Services().MessageBox({.Text = TCNumber::Format(AnalysisTexts::GridTooLarge, Fields.Intervals1 + 1,

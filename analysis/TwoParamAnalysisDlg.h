@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "THelpDialog.h"
+#include "document/TwoParamAnalysisRecord.h"
 
 class NNPredictBase;
 class ORVNDoc;
@@ -32,21 +33,6 @@ class TIntValidator;
 class TSurfaceMap;
 class TView;
 struct TwoParamSurface;
-
-// What the fields hold: the two inputs (positions among the input variables, 0-based), the range
-// and the number of intervals of each, and the chosen outputs (positions among the output
-// variables, 0-based, ascending; the first output when none is chosen).
-struct TwoParamAnalysisRecord {
-  int Input1 = 0;
-  double From1 = 0;
-  double To1 = 0;
-  int Intervals1 = 10;
-  int Input2 = 1;
-  double From2 = 0;
-  double To2 = 0;
-  int Intervals2 = 10;
-  std::vector<int> Outputs{};
-};
 
 class TwoParamAnalysisDlg : public THelpDialog {
   Q_OBJECT
@@ -96,14 +82,10 @@ public:
 private:
   // Validates the fields and reads them into the record; false after a message.
   bool ReadFields();
-  // ReadFields, then predicts the grid into LastSurface. False after a message.
+  // ReadFields, then predicts the grid into LastSurface (TwoParamAnalysis::Compute). False after a
+  // message, and when the user stopped the prediction.
   bool Compute();
-  // The grid as a prediction set of the document's model, in row order.
-  std::unique_ptr<NNPredictBase> MakeGrid() const;
   bool GridFitsInMemory();
-  // The axes, the other inputs and the model vectors' places of a grid; the predicted tables.
-  TwoParamSurface Describe(const NNPredictBase& grid) const;
-  void ReadTables(const NNPredictBase& grid, TwoParamSurface& surface) const;
   void ShowRange(QComboBox* input, QLineEdit* from, QLineEdit* to);
   void SelectAllOutputs();
   void ForgetSurface();

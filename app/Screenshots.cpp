@@ -22,6 +22,7 @@
 #include "RMSErrorDlg.h"
 #include "StatisticDlg.h"
 #include "TCellWindow.h"
+#include "LabelledChart.h"
 #include "TChartFile.h"
 #include "TDocManager.h"
 #include "TMDIChild.h"
@@ -86,14 +87,17 @@ int SaveAnalysisDialogs(const QDir& folder) {
   failures += !SaveDialog(search, folder, "penalty-search.png");
   search.reject();
 
+  // The report of the search just made, as it stood in its sixth iteration, curve included.
   OptPenCoefReportDlg report(nullptr, services);
-  PenaltySearchReport record;
-  record.owner = &report;
+  PenaltySearchReport record = search.LastSearch();
+  if (record.evaluations.size() > 7)
+    record.evaluations.resize(7);
   record.iteration = 6;
   record.lower = 0.472136;
   record.upper = 0.763932;
   record.result = 0.583592;
-  OptPenCoefReportDlg::Progress(45, &record);
+  report.resize(420, 520);
+  report.ShowProgress(record, 45);
   failures += !SaveDialog(report, folder, "penalty-search-report.png");
 
   RMSErrorDlg rms(nullptr, services, model.filtrationErrorModel(), model.verificationErrorModel());
@@ -126,7 +130,8 @@ int SaveChartView(orvexApp& app, const QDir& folder) {
     for (const auto format : {TChartFile::Format::Png, TChartFile::Format::Svg}) {
       const QString path = folder.filePath(
           QStringLiteral("chart-%1.%2").arg(name, format == TChartFile::Format::Png ? "png" : "svg"));
-      if (!TChartFile::Save(view->CurrentChart(), path, format, view->logicalDpiY())) {
+      // As Save chart as... writes it: with the output, the mode, the RMS figures and a legend.
+      if (!TChartFile::Save(*view->ExportedChart(), path, format, view->logicalDpiY())) {
         ++failures;
         continue;
       }

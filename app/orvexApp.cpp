@@ -2,14 +2,19 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 
 #include "AddRowColDlg.h"
 #include "NewNNDlg.h"
 #include "TCellEdit.h"
 #include "TFileDocument.h"
 #include "THelpWindow.h"
+#include "TableImportDlg.h"
+#include "TableExportChoice.h"
 #include "TMDIFrame.h"
 #include "TProfile.h"
 #include "TWindowView.h"
@@ -29,9 +34,20 @@ orvexApp::orvexApp(QString commandLine, TUserServices* services, orvexViewClasse
   ComputeCharMetrics();
   App().PenaltyDefaults = ReadPenaltyDefaults(TProfile(SettingsFile));
   CreateMainWindow();
+  // A plain table opens through the import dialog. Tests that bring their own services open tables
+  // with the default choices, without a modal dialog in the way.
+  if (OwnServices)
+    ORVNDoc::SetTableChooser([this](const std::string& path) -> std::optional<PlainTableOptions> {
+      TableImportDlg dialog(Frame.get(), path);
+      if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+      return dialog.Options();
+    });
 }
 
 orvexApp::~orvexApp() {
+  if (OwnServices)
+    ORVNDoc::SetTableChooser(nullptr);
   // The progress window and the dialogs hang on the frame; the documents go while the frame still
   // holds their views.
   if (OwnServices)
@@ -40,9 +56,43 @@ orvexApp::~orvexApp() {
   App().CellEdit = nullptr;
   if (auto* services = dynamic_cast<TQtUserServices*>(UserServices))
     services->SetDialogParent(nullptr);
-  Frame.reset();
   TProfile settings(SettingsFile);
+  WriteWindowPlacement(settings, *Frame);
+  Frame.reset();
   WritePenaltyDefaults(settings, App().PenaltyDefaults);
+}
+
+void orvexApp::WriteWindowPlacement(TProfile& profile, const QWidget& window) {
+  // The size it has when not maximized: a maximized window restored at screen size could not be
+  // made smaller by un-maximizing it.
+  const QRect normal = window.isMaximized() ? window.normalGeometry() : window.geometry();
+  if (!normal.isValid())
+    return;
+  profile.WriteInt(WindowSection, "Left", normal.left());
+  profile.WriteInt(WindowSection, "Top", normal.top());
+  profile.WriteInt(WindowSection, "Width", normal.width());
+  profile.WriteInt(WindowSection, "Height", normal.height());
+  profile.WriteInt(WindowSection, "Maximized", window.isMaximized() ? 1 : 0);
+}
+
+bool orvexApp::ReadWindowPlacement(const TProfile& profile, QWidget& window) {
+  const int width = profile.GetInt(WindowSection, "Width", 0);
+  const int height = profile.GetInt(WindowSection, "Height", 0);
+  if (width <= 0 || height <= 0)
+    return false;
+  QRect placed(profile.GetInt(WindowSection, "Left", 0), profile.GetInt(WindowSection, "Top", 0), width, height);
+  // A screen unplugged or made smaller since: the window comes back wholly on one that is there.
+  QScreen* screen = QGuiApplication::screenAt(placed.center());
+  if (!screen)
+    screen = QGuiApplication::primaryScreen();
+  if (screen) {
+    const QRect available = screen->availableGeometry();
+    placed.setSize(placed.size().boundedTo(available.size()).expandedTo(window.minimumSize()));
+    placed.moveLeft(std::clamp(placed.left(), available.left(), std::max(available.left(), available.right() + 1 - placed.width())));
+    placed.moveTop(std::clamp(placed.top(), available.top(), std::max(available.top(), available.bottom() + 1 - placed.height())));
+  }
+  window.setGeometry(placed);
+  return profile.GetInt(WindowSection, "Maximized", 0) != 0;
 }
 
 QString orvexApp::CommandLine(const QStringList& arguments) { return arguments.mid(1).join(QLatin1Char(' ')); }
@@ -140,7 +190,10 @@ void orvexApp::CreateMainWindow() {
 }
 
 void orvexApp::Start() {
-  Frame->showNormal();
+  if (ReadWindowPlacement(TProfile(SettingsFile), *Frame))
+    Frame->showMaximized();
+  else
+    Frame->showNormal();
   QTimer::singleShot(0, this, &orvexApp::OpenCommandLineFile);
 }
 
@@ -196,7 +249,8 @@ bool orvexApp::HandlesCommand(int id) const {
   case orvexCommands::CmModelVectors:
   case orvexCommands::CmPrediction:
   case orvexCommands::CmErrorDistribution:
-  case orvexCommands::CmCharts: return true;
+  case orvexCommands::CmCharts:
+  case orvexCommands::CmExportTable: return true;
   default: return false;
   }
 }
@@ -211,6 +265,12 @@ void orvexApp::UpdateCommand(int id, TCommandState& state) {
   case orvexCommands::CmPrediction:
   case orvexCommands::CmErrorDistribution:
   case orvexCommands::CmCharts: state.Enabled = CanShowView(id); break;
+  case orvexCommands::CmExportTable: {
+    TWindowView* window = Frame->ActiveView();
+    state.Enabled = window && !ViewClasses.IsKind(*window, orvexViewClasses::Chart) &&
+                    dynamic_cast<ORVNDoc*>(&window->GetDocument()) != nullptr;
+    break;
+  }
   default: break;
   }
 }
@@ -220,6 +280,7 @@ void orvexApp::ExecuteCommand(int id) {
   case orvexCommands::CmFileNew: NewModel(); break;
   case orvexCommands::CmHelpContents: ShowHelpContents(); break;
   case orvexCommands::CmAbout: ShowAbout(); break;
+  case orvexCommands::CmExportTable: ExportTable(); break;
   case orvexCommands::CmModelVectors:
   case orvexCommands::CmPrediction:
   case orvexCommands::CmErrorDistribution:
@@ -254,7 +315,7 @@ bool orvexApp::CanShowView(int id) const {
   TWindowView* window = Frame->ActiveView();
   const auto* document = window ? dynamic_cast<const ORVNDoc*>(&window->GetDocument()) : nullptr;
   const orvexViewClasses::Kind kind = KindOfCommand(id);
-  if (!document || !ViewClasses.Exists(kind))
+  if (!document || !ViewClasses.Exists(kind) || document->IsBusy())
     return false;
   if (kind == orvexViewClasses::ModelVectors)
     return true;
@@ -324,4 +385,17 @@ void orvexApp::ShowErrorView(TWindowView* window, ORVNDoc& document) {
 void orvexApp::ShowChartView(TWindowView*, ORVNDoc& document) {
   if (!ActivateView(document, orvexViewClasses::Chart))
     CreateView(document, orvexViewClasses::Chart);
+}
+
+void orvexApp::ExportTable() {
+  TWindowView* window = Frame->ActiveView();
+  auto* document = window ? dynamic_cast<ORVNDoc*>(&window->GetDocument()) : nullptr;
+  if (!document)
+    return;
+  TableExportChoice::Table table = TableExportChoice::ModelVectors;
+  if (ViewClasses.IsKind(*window, orvexViewClasses::Prediction))
+    table = TableExportChoice::Predictions;
+  else if (ViewClasses.IsKind(*window, orvexViewClasses::ErrorDistribution))
+    table = TableExportChoice::ErrorDistribution;
+  TableExportChoice::Run(Frame.get(), *UserServices, *document, table);
 }

@@ -29,6 +29,7 @@ class TCellEdit;
 class TDocTemplate;
 class TFileDocument;
 class TMDIFrame;
+class QWidget;
 class TProfile;
 class TUserServices;
 class TWindowView;
@@ -41,6 +42,9 @@ public:
   // The settings file, in the user's configuration folder.
   static constexpr const char* SettingsFile = "ORVEX.INI";
   static constexpr const char* SettingsSection = "Miscellaneous";
+  // Where the main window stood when the program last ended: keys Left, Top, Width, Height (its
+  // size when not maximized) and Maximized (1 or 0).
+  static constexpr const char* WindowSection = "Main Window";
   static constexpr int RecentFileCount = 5;
   // The main window's caption; the frame adds the active child's caption.
   static constexpr const char* Title = "Orvex";
@@ -86,6 +90,9 @@ public:
   // with its window in front. False (Cancel) keeps the program open.
   bool CanCloseApplication();
   void ShowHelpContents();
+  // File, Export table...: the active view's table (model vectors, predictions or error
+  // distribution) as a plain table, with the delimiter the user picks in the save dialog.
+  void ExportTable();
   void ShowAbout();
 
   // The show-view operations (commands 101, 102, 103 and 11) of the view `window` and its document:
@@ -100,6 +107,11 @@ public:
   // The penalty defaults as the settings file keeps them, and back.
   static PenaltyDefaultsRecord ReadPenaltyDefaults(const TProfile& profile);
   static void WritePenaltyDefaults(TProfile& profile, const PenaltyDefaultsRecord& defaults);
+  // The main window's place and size in the settings (WindowSection); reading sets the window's
+  // geometry, kept on a screen that is there, and answers whether it was maximized. Nothing stored
+  // leaves the window as it is and answers false.
+  static void WriteWindowPlacement(TProfile& profile, const QWidget& window);
+  static bool ReadWindowPlacement(const TProfile& profile, QWidget& window);
 
   bool HandlesCommand(int id) const override;
   void UpdateCommand(int id, TCommandState& state) override;

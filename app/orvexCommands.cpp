@@ -13,6 +13,7 @@ void orvexCommands::Define(TCommandRegistry& registry) {
   registry.Define(CmFileSaveAs, QStringLiteral("Save &As..."));
   registry.Define(CmSavePrediction, QStringLiteral("Save prediction ..."));
   registry.Define(CmOpenPrediction, QStringLiteral("Open prediction ..."));
+  registry.Define(CmExportTable, QStringLiteral("Export &table..."));
   registry.Define(CmExit, QStringLiteral("E&xit\tAlt+F4"));
   registry.Define(CmModelVectors, QStringLiteral("&Model vectors"));
   registry.Define(CmPrediction, QStringLiteral("&Prediction"));
@@ -60,6 +61,8 @@ TMenuDescr orvexCommands::MainMenu() {
                                     {0},
                                     {CmSavePrediction},
                                     {CmOpenPrediction},
+                                    {0},
+                                    {CmExportTable},
                                     {0},
                                     {CmExit}}});
   menu.Add(TMenuDescr::ContainerGroup,

@@ -24,6 +24,7 @@ public:
     CmFileSaveAs = 24334,
     CmSavePrediction = 14,
     CmOpenPrediction = 15,
+    CmExportTable = 16,
     CmExit = 24310,
     // View: the show-view operations of the application
     CmModelVectors = 101,

@@ -8,7 +8,8 @@
 // small for its margins, labels and titles, only the frame and the titles are drawn.
 //
 // Layout keeps the margin free on every side and makes room for the labels and titles where they
-// lie outside the plot. Where the data straddle 0 the axes cross at 0 inside the plot; otherwise
+// lie outside the plot, and for half of the outermost labels beyond the ends of the axes, so that
+// no label leaves the rectangle. Where the data straddle 0 the axes cross at 0 inside the plot; otherwise
 // they lie on its bottom and left edges.
 
 #include <QString>
@@ -62,6 +63,8 @@ protected:
   virtual void DrawData(TCanvas& canvas) = 0;
   virtual void DrawGrid(TCanvas& canvas);
   void DrawFrame(TCanvas& canvas);
+  // Both axes' labels, thinned; a y label that would touch an x label is left out.
+  void DrawLabels(TCanvas& canvas);
   void DrawAxisTitles(TCanvas& canvas);
 
   // The smallest and largest value of all series; nullopt when none has a value.
@@ -69,6 +72,16 @@ protected:
   // True when the last Draw laid the axes out with room for a plot and the series have not changed
   // since: only then do the axes map values to the points on the screen.
   bool IsLaidOut() const { return LaidOut; }
+
+  // The sizes of the labels of the first and last tick of each axis, unturned, as the last Draw
+  // measured them before its layout.
+  struct LabelSizes {
+    QSize First{};
+    QSize Last{};
+  };
+  LabelSizes XLabels{};
+  LabelSizes YLabels{};
+  void MeasureLabels(TCanvas& canvas);
 
 private:
   std::vector<std::unique_ptr<DSeries>> SeriesList;

@@ -94,6 +94,10 @@ void DAxis::Draw(TCanvas& canvas) const {
 }
 
 QString DAxis::LabelText(double value) const {
+  // Positions 1, 2, 3, ... with texts of their own (the intervals of a frequency chart).
+  if (!TickTexts.empty() && value == std::round(value) && value >= 1 &&
+      value <= static_cast<double>(TickTexts.size()))
+    return TickTexts[static_cast<std::size_t>(value) - 1];
   if (!LabelFormat.isEmpty())
     return QString::fromStdString(TCNumber::Format(LabelFormat.toLatin1().constData(), value));
   // Two decimals, three below 1; more only where the step needs them, else every tick of a fine
@@ -102,20 +106,20 @@ QString DAxis::LabelText(double value) const {
   return QString::fromStdString(TCNumber::Format("%*.*lf", 1, decimals, value));
 }
 
-void DAxis::DrawLabels(TCanvas& canvas, bool aspect) const {
+std::vector<DAxis::Label> DAxis::Labels(TCanvas& canvas, bool aspect) const {
+  std::vector<Label> labels;
   if (LabelSide == NoLabels)
-    return;
+    return labels;
   const TickRange ticks = Ticked();
   const double theta = Direction(canvas, aspect);
   constexpr double pi = std::numbers::pi;
 
   ChartFont font = LabelFont;
+  font.Color = TNamedColor::Black();
   // Parallel labels turn with the axis: 0 for an axis drawn left to right, 900 (tenths of a
   // degree) for one drawn upwards. Rounded, not truncated, so that those come out exact.
   font.Escapement =
       LabelMode == HorizontalLabels ? 0 : static_cast<int>(std::lround((2 * pi - theta) * 1800 / pi) % 3600);
-
-  const int length = ToCoordinate(std::sqrt(std::pow(X2 - X1, 2.0) + std::pow(Y2 - Y1, 2.0)));
 
   double ox = -std::sin(theta) * TickLength * 0.5;
   double oy = std::cos(theta) * TickLength * 0.5;
@@ -135,28 +139,71 @@ void DAxis::DrawLabels(TCanvas& canvas, bool aspect) const {
     }
   }
 
-  struct Box {
-    int Left = 0, Top = 0, Right = 0, Bottom = 0;
-  };
-  Box previous;
   for (int k = 0; k <= ticks.Last - ticks.First; ++k) {
-    const double value = (ticks.First + k) * Scale.Step;
+    const double index = ticks.First + k;
+    const double value = index * Scale.Step;
     const QPoint p = MapValue(value);
-    const Text label(ToCoordinate(p.x() + ox), ToCoordinate(p.y() + oy), LabelText(value), align);
-    const QSize extent = label.Extent(canvas, font);
-    const int w = extent.width();
-    const int h = extent.height();
-    Box box{label.X, label.Y, label.X + w, label.Y + h};
-    if (!horizontal) {
-      // Parallel labels are compared along the axis, on a line as long as the axis.
-      const double along = (value - Scale.AxisMin) / (Scale.AxisMax - Scale.AxisMin) * length;
-      box = {ToCoordinate(along - w / 2), 0, ToCoordinate(along + w / 2), h};
-    }
-    if (box.Right > previous.Left && box.Left < previous.Right && box.Bottom > previous.Top && box.Top < previous.Bottom)
-      continue;
-    label.Draw(canvas, font);
-    previous = box;
+    Label label{ToCoordinate(p.x() + ox), ToCoordinate(p.y() + oy), LabelText(value), align, font, {}, index};
+    label.Box = Text::Box(label.X, label.Y, canvas.TextExtent(label.String, font), align, font.Escapement);
+    labels.push_back(std::move(label));
   }
+  return labels;
+}
+
+std::vector<DAxis::Label> DAxis::ThinnedLabels(TCanvas& canvas, bool aspect) const {
+  std::vector<Label> all = Labels(canvas, aspect);
+  // A label that would leave the bounds is never drawn; what remains is thinned to every 2nd,
+  // 5th, 10th, ... tick (counted from 0, so that the values stay round) until no two overlap.
+  if (!Bounds.isNull())
+    std::erase_if(all, [&](const Label& label) { return !Bounds.contains(label.Box); });
+  // Neighbours keep a gap of a third of the font height between them.
+  const int gap = std::max(2, std::abs(LabelFont.Height) / 3);
+  const auto apart = [gap](const QRect& a, const QRect& b) {
+    return a.adjusted(-gap, -gap, gap, gap).intersected(b).isEmpty();
+  };
+  static constexpr int Every[] = {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000};
+  std::vector<Label> kept;
+  for (const int every : Every) {
+    kept.clear();
+    bool overlap = false;
+    for (const Label& label : all) {
+      if (std::fmod(std::fabs(label.TickIndex), every) != 0)
+        continue;
+      if (!kept.empty() && !apart(kept.back().Box, label.Box)) {
+        overlap = true;
+        break;
+      }
+      kept.push_back(label);
+    }
+    // Thinned so far that no tick is left: the first label alone says most.
+    if (!overlap && kept.empty() && !all.empty())
+      kept.push_back(all.front());
+    if (!overlap)
+      return kept;
+  }
+  // Even every 1000th label overlaps (a tiny axis): only the first.
+  kept.clear();
+  if (!all.empty())
+    kept.push_back(all.front());
+  return kept;
+}
+
+void DAxis::DrawLabels(TCanvas& canvas, bool aspect) const {
+  for (const Label& label : ThinnedLabels(canvas, aspect))
+    label.Draw(canvas);
+}
+
+void DAxis::Label::Draw(TCanvas& canvas) const { canvas.Text(X, Y, String, Font, Align); }
+
+QSize DAxis::LabelExtent(TCanvas& canvas, double value) const {
+  return canvas.TextExtent(LabelText(value), LabelFont);
+}
+
+std::pair<double, double> DAxis::OutermostTicks() const {
+  const TickRange ticks = Ticked();
+  if (ticks.Last < ticks.First)
+    return {0, -1};
+  return {ticks.First * Scale.Step, ticks.Last * Scale.Step};
 }
 
 void DAxis::SetLabelSize(const TCanvas& canvas, int tenthPoints) {

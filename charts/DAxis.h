@@ -4,11 +4,14 @@
 //
 // Labels sit half a tick length beside the axis, on side 1 or 2 (for an axis drawn left to right
 // side 2 is below it; for one drawn upwards side 1 is on its left), parallel to the axis (mode 0)
-// or horizontal (mode 3). A label that would overlap the last one drawn is skipped, so crowded
-// axes label every second or third tick.
+// or horizontal (mode 3). Every label is measured with its font; where they would overlap, only
+// every 2nd, 5th, 10th, ... tick is labelled, and a label that would leave the bounds (the chart's
+// rectangle) is left out.
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
+#include <utility>
 #include <vector>
 
 #include "DLine.h"
@@ -33,6 +36,26 @@ public:
   // devices whose pixels are not square).
   void Draw(TCanvas& canvas) const;
   void DrawLabels(TCanvas& canvas, bool aspect) const;
+
+  // One tick's label: where and how it is drawn, the box it covers on the canvas (after turning)
+  // and the tick's index (value / step).
+  struct Label {
+    int X = 0;  // the anchor
+    int Y = 0;
+    QString String{};
+    int Align = 0;
+    ChartFont Font{};
+    QRect Box{};
+    double TickIndex = 0;
+    void Draw(TCanvas& canvas) const;
+  };
+  // The label of every tick, and those DrawLabels draws.
+  std::vector<Label> Labels(TCanvas& canvas, bool aspect) const;
+  std::vector<Label> ThinnedLabels(TCanvas& canvas, bool aspect) const;
+  // The size of the label of a value, unturned.
+  QSize LabelExtent(TCanvas& canvas, double value) const;
+  // The values of the first and last tick; first above last when there is none.
+  std::pair<double, double> OutermostTicks() const;
 
   // The point of every tick value, from the lowest.
   std::vector<QPoint> TickPoints() const;
@@ -59,6 +82,10 @@ public:
   // A printf format for one double ("%1.0lf"), applied in the C locale; empty: two decimals, or
   // three for values between -1 and 1, more where the step needs them.
   QString LabelFormat{};
+  // Texts of the positions 1, 2, 3, ... instead of their numbers; empty: none.
+  std::vector<QString> TickTexts{};
+  // Labels stay inside; a null rectangle: anywhere.
+  QRect Bounds{};
 
 private:
   struct TickRange {

@@ -2,6 +2,7 @@
 // A text label: an anchor, the old alignment flags (default bottom left) and a colour.
 
 #include <QColor>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -16,6 +17,9 @@ public:
   // Draws the text in that font, in the label's own colour.
   void Draw(TCanvas& canvas, const ChartFont& font) const;
   QSize Extent(TCanvas& canvas, const ChartFont& font) const;
+  // The box on the canvas that a text of that extent covers, anchored at (x, y) by the alignment
+  // flags and turned about the anchor by `escapement` (tenths of a degree, counter-clockwise).
+  static QRect Box(int x, int y, QSize extent, int align, int escapement);
 
   int X = 0;
   int Y = 0;

@@ -4,6 +4,8 @@
 #include "ExitCode.h"
 
 #include "document/CsvReader.h"
+#include "document/TableExport.h"
+#include "document/TableWriter.h"
 #include "document/CsvWriter.h"
 
 #include "engine/EcaModel.h"
@@ -138,43 +140,6 @@ void CaseTable::Read(std::string_view text, const std::string& source, NNPredict
 
 void CaseTable::Write(const NNPredictBase& set, bool withLocalErrors, std::ostream& out)
 {
-    const EcaModel& model = *set.model();
-    const std::vector<int> outputs = model.indexList(Parameter::Output);
-    // The text goes out in blocks: standard output takes each insertion as a write of its own.
-    constexpr std::size_t BlockSize = 64 * 1024;
-    std::string text;
-    const auto send = [&] {
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        text.clear();
-    };
-    const auto field = [&](bool first, float value) {
-        if (!first)
-            text += ',';
-        if (!isMissing(value))
-            text += CsvWriter::formatReal(value);
-    };
-
-    for (int v = 0; v < model.variableCount(); ++v)
-        text += (v > 0 ? "," : "") + model.variable(v).name;
-    if (withLocalErrors)
-        for (int output : outputs)
-            text += ",FE:" + model.variable(output).name + ",VE:" + model.variable(output).name;
-    text += '\n';
-
-    for (const PredictVector* row : set.vectors()) {
-        for (int v = 0; v < model.variableCount(); ++v)
-            field(v == 0, v < row->length() ? (*row)[v] : MISSING_VALUE);
-        if (withLocalErrors)
-            for (std::size_t l = 0; l < outputs.size(); ++l) {
-                const int i = static_cast<int>(l);
-                const bool estimated = row->hasErrorRows() && i < row->filtrationErrors().length() &&
-                                       i < row->verificationErrors().length();
-                field(false, estimated ? row->filtrationErrors()[i] : MISSING_VALUE);
-                field(false, estimated ? row->verificationErrors()[i] : MISSING_VALUE);
-            }
-        text += '\n';
-        if (text.size() >= BlockSize)
-            send();
-    }
-    send();
+    TableWriter table(out);
+    TableExport::Predictions(set, withLocalErrors, table);
 }

@@ -24,7 +24,7 @@ public:
 
     // Writes `set` as a table: the names of the model's variables, with `withLocalErrors` followed by
     // "FE:name" and "VE:name" for every output (the estimates from the filtration and from the
-    // verification errors), then one line per prediction vector; values in the general notation with
-    // six significant digits, missing values as empty fields.
+    // verification errors), then one line per prediction vector (TableExport::Predictions): values as
+    // the shortest text that reads back as the same float, missing values as empty fields.
     static void Write(const NNPredictBase& set, bool withLocalErrors, std::ostream& out);
 };

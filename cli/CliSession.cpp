@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <unistd.h>
 
@@ -31,8 +32,24 @@ CliSession::CliSession(bool quiet) : UserServices(stderr, !quiet && isatty(STDER
     Models = &Manager.AddTemplate({"ORVEX files", "*.orv", "orv", TDocTemplate::NoAutoView, makeDocument, noView});
 }
 
-ORVNDoc& CliSession::OpenModel(const std::string& path)
+ORVNDoc& CliSession::OpenModel(const std::string& path, const CommandLine& line)
 {
+    return OpenModel(path, TableChoices::FromCommandLine(line), TableChoices::Given(line));
+}
+
+ORVNDoc& CliSession::OpenModel(const std::string& path, const PlainTableOptions& table, bool tableOptionsGiven)
+{
+    if (ORVNDoc::HoldsPlainTable(path)) {
+        auto* document = static_cast<ORVNDoc*>(Manager.CreateDoc(*Models, {}));
+        PlainTableReport report;
+        if (!document || !document->ImportTable(path, table, report))
+            throw CliFailure(report.UnknownName ? ExitCode::Usage : ExitCode::File, path + ": " + report.Failure);
+        std::fputs(report.CategorySummary().c_str(), stderr);
+        return *document;
+    }
+    if (tableOptionsGiven && ORVNDoc::KindOfContents(path) != ORVNDoc::NoKind)
+        throw CliFailure(ExitCode::Usage, "the table options (--outputs, --inputs, --discrete, --exclude, --delimiter, "
+                                          "--decimal-comma) apply to plain tables, and " + path + " is a model");
     // The manager says "Unable to open the file" itself; the document reports a damaged file.
     auto* document = static_cast<ORVNDoc*>(Manager.CreateDoc(*Models, path));
     if (!document || document->GetModel().loadError() != 0)

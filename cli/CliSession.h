@@ -2,6 +2,7 @@
 
 #include "ConsoleUserServices.h"
 #include "ModelSettings.h"
+#include "TableChoices.h"
 
 #include "document/ORVNDoc.h"
 
@@ -22,9 +23,14 @@ public:
 
     ConsoleUserServices& Services() { return UserServices; }
 
-    // Opens a model file or CSV model (told apart by the first byte). A file that cannot be opened
-    // or is damaged ends the command with ExitCode::File after the program's message.
-    ORVNDoc& OpenModel(const std::string& path);
+    // Opens a model file or CSV model (told apart by the first byte), or reads a plain table with
+    // `table` (told apart by its first line; the category numbers of text columns go to standard
+    // error). A file that cannot be opened or is damaged ends the command with ExitCode::File after
+    // the program's message; a column name the table does not have, or table options with a file
+    // that is no plain table, with ExitCode::Usage.
+    ORVNDoc& OpenModel(const std::string& path, const PlainTableOptions& table = {}, bool tableOptionsGiven = false);
+    // The same with the table options of `line` (TableChoices).
+    ORVNDoc& OpenModel(const std::string& path, const CommandLine& line);
 
     // Brings `document` into the state a computation needs: the prediction set read with it put
     // aside (the tool predicts cases of its own), the normalization method and the penalty settings

@@ -4,7 +4,8 @@
 
 std::span<const Command> Command::All()
 {
-    static const std::array<Command, 8> all = {InfoCommand,     NormalizeCommand, PredictCommand, ErrorsCommand,
-                                               OptimizeCommand, ScanCommand,      MergeCommand,   ConvertCommand};
+    static const std::array<Command, 9> all = {InfoCommand,     NormalizeCommand, PredictCommand, ErrorsCommand,
+                                               OptimizeCommand, ScanCommand,      MergeCommand,   ConvertCommand,
+                                               ImportCommand};
     return all;
 }

@@ -24,3 +24,4 @@ extern const Command OptimizeCommand;
 extern const Command ScanCommand;
 extern const Command MergeCommand;
 extern const Command ConvertCommand;
+extern const Command ImportCommand;

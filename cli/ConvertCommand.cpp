@@ -7,7 +7,9 @@
 
 namespace {
 
-constexpr OptionSpec Options[] = {{"--quiet"}};
+constexpr OptionSpec Options[] = {
+    TableChoices::OutputsOption, TableChoices::InputsOption, TableChoices::DiscreteOption,
+    TableChoices::ExcludeOption, TableChoices::DelimiterOption, TableChoices::DecimalCommaOption, {"--quiet"}};
 
 constexpr const char* Help = R"(Usage: orvex-cli convert IN OUT [--quiet]
 
@@ -28,7 +30,7 @@ int run(std::span<const std::string> words)
     const std::string& out = line.Positionals()[1];
     CliSession::ModelFileKindOf(out);  // a name of no known kind is refused before anything is read
     CliSession session(line.Has("--quiet"));
-    ORVNDoc& document = session.OpenModel(line.Positionals()[0]);
+    ORVNDoc& document = session.OpenModel(line.Positionals()[0], line);
     session.SaveModel(document, out);
     return ExitCode::Success;
 }

@@ -29,6 +29,12 @@ constexpr OptionSpec Options[] = {
     ModelSettings::NormalizationOption,
     Shard::Option,
     CliSession::ThreadsOption,
+    TableChoices::OutputsOption,
+    TableChoices::InputsOption,
+    TableChoices::DiscreteOption,
+    TableChoices::ExcludeOption,
+    TableChoices::DelimiterOption,
+    TableChoices::DecimalCommaOption,
     {"--quiet"},
 };
 
@@ -107,7 +113,7 @@ int run(std::span<const std::string> words)
 
     CliSession session(line.Has("--quiet"));
     const std::string& modelPath = line.Positionals()[0];
-    ORVNDoc& document = session.OpenModel(modelPath);
+    ORVNDoc& document = session.OpenModel(modelPath, line);
     output.ChooseOutput(document.GetModel());
     ResultFile result(line.Text("-o"), session.Services());
 

@@ -15,7 +15,9 @@
 
 namespace {
 
-constexpr OptionSpec Options[] = {{"--json"}, {"--quiet"}};
+constexpr OptionSpec Options[] = {{"--json"},
+    TableChoices::OutputsOption, TableChoices::InputsOption, TableChoices::DiscreteOption,
+    TableChoices::ExcludeOption, TableChoices::DelimiterOption, TableChoices::DecimalCommaOption, {"--quiet"}};
 
 constexpr const char* Help = R"(Usage: orvex-cli info MODEL [--json] [--quiet]
 
@@ -113,7 +115,7 @@ int run(std::span<const std::string> words)
     const CommandLine line(words, Options);
     line.RequirePositionals({"MODEL"});
     CliSession session(line.Has("--quiet"));
-    const ORVNDoc& document = session.OpenModel(line.Positionals()[0]);
+    const ORVNDoc& document = session.OpenModel(line.Positionals()[0], line);
     ResultFile result(std::nullopt, session.Services());
     if (line.Has("--json"))
         writeJson(document, result.Stream());

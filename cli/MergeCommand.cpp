@@ -31,6 +31,12 @@ constexpr OptionSpec Options[] = {
     ErrorsOutput::OutputOption,
     ErrorsOutput::ContentsOption,
     PredictionOutput::FormatOption,
+    TableChoices::OutputsOption,
+    TableChoices::InputsOption,
+    TableChoices::DiscreteOption,
+    TableChoices::ExcludeOption,
+    TableChoices::DelimiterOption,
+    TableChoices::DecimalCommaOption,
     {"--quiet"},
 };
 
@@ -202,7 +208,7 @@ int run(std::span<const std::string> words)
         throw CliFailure(ExitCode::File,
                          modelPath + ": not the model the parts were computed with: its contents differ");
     CliSession session(line.Has("--quiet"));
-    ORVNDoc& document = session.OpenModel(modelPath);
+    ORVNDoc& document = session.OpenModel(modelPath, line);
     if (!predict && document.GetModel().vectorCount() != front.TotalRows)
         throw CliFailure(ExitCode::File, front.Source + ": damaged: its model vectors are not the model's");
 

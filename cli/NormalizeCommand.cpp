@@ -11,7 +11,9 @@
 
 namespace {
 
-constexpr OptionSpec Options[] = {{"-o", true}, ModelSettings::NormalizationOption, {"--quiet"}};
+constexpr OptionSpec Options[] = {{"-o", true}, ModelSettings::NormalizationOption,
+    TableChoices::OutputsOption, TableChoices::InputsOption, TableChoices::DiscreteOption,
+    TableChoices::ExcludeOption, TableChoices::DelimiterOption, TableChoices::DecimalCommaOption, {"--quiet"}};
 
 constexpr const char* Help = R"(Usage: orvex-cli normalize MODEL -o OUT [--normalization regular|statistical] [--quiet]
 
@@ -46,7 +48,7 @@ int run(std::span<const std::string> words)
         throw CliFailure(ExitCode::Usage, "");
     }
 
-    ORVNDoc& document = session.OpenModel(line.Positionals()[0]);
+    ORVNDoc& document = session.OpenModel(line.Positionals()[0], line);
     if (settings.Normalization)
         document.SetNormalizationMethod(nullptr, *settings.Normalization);
     if (!document.IsLocked() && document.Normalize(nullptr) != 0)

@@ -25,7 +25,8 @@ namespace {
 constexpr OptionSpec Options[] = {
     {"--low", true},  {"--hi", true},  {"--precision", true}, {"--percent", true},
     {"--seed", true}, {"--json"},      ModelSettings::MethodOption, ModelSettings::NormalizationOption,
-    CliSession::ThreadsOption, {"--quiet"},
+    CliSession::ThreadsOption, TableChoices::OutputsOption, TableChoices::InputsOption, TableChoices::DiscreteOption,
+    TableChoices::ExcludeOption, TableChoices::DelimiterOption, TableChoices::DecimalCommaOption, {"--quiet"},
 };
 
 constexpr const char* Help = R"(Usage: orvex-cli optimize MODEL [--low 0.01] [--hi 5] [--precision 0.01] [--percent 100]
@@ -172,7 +173,7 @@ int run(std::span<const std::string> words)
     const bool json = line.Has("--json");
 
     CliSession session(line.Has("--quiet"));
-    ORVNDoc& document = session.OpenModel(line.Positionals()[0]);
+    ORVNDoc& document = session.OpenModel(line.Positionals()[0], line);
     ResultFile result(std::nullopt, session.Services());
     session.PrepareForComputation(document, settings, false);
     EcaModel& model = document.GetModel();

@@ -40,6 +40,12 @@ constexpr OptionSpec Options[] = {
     ModelSettings::NormalizationOption,
     Shard::Option,
     CliSession::ThreadsOption,
+    TableChoices::OutputsOption,
+    TableChoices::InputsOption,
+    TableChoices::DiscreteOption,
+    TableChoices::ExcludeOption,
+    TableChoices::DelimiterOption,
+    TableChoices::DecimalCommaOption,
     {"--quiet"},
 };
 
@@ -59,7 +65,7 @@ given; --penalty and --method override the model's penalty settings for this run
                fields. "-" reads standard input.
   -o OUT       write the result to OUT instead of standard output
   --format F   table (the default): CSV with a line of variable names, then one line per case;
-               values in the general notation with six significant digits, missing values and
+               values as the shortest text that reads back as the same float, missing values and
                outputs that could not be computed (N/A) as empty fields; with local errors the
                columns FE:name and VE:name follow for every output (the estimates from the
                filtration and from the verification errors).
@@ -177,7 +183,7 @@ int run(std::span<const std::string> words)
 
     CliSession session(line.Has("--quiet"));
     const std::string& modelPath = line.Positionals()[0];
-    ORVNDoc& document = session.OpenModel(modelPath);
+    ORVNDoc& document = session.OpenModel(modelPath, line);
     const std::string& casesPath = line.Positionals()[1];
     if (shard && casesPath == "-")
         throw CliFailure(ExitCode::Usage, "the cases of a shard come from a file, which every shard reads: not '-'");

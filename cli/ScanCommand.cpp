@@ -25,6 +25,12 @@ namespace {
 constexpr OptionSpec Options[] = {
     {"-o", true},   {"--low", true}, {"--high", true}, {"--steps", true}, {"--log"}, {"--json"},
     ModelSettings::MethodOption, ModelSettings::NormalizationOption, Shard::Option, CliSession::ThreadsOption,
+    TableChoices::OutputsOption,
+    TableChoices::InputsOption,
+    TableChoices::DiscreteOption,
+    TableChoices::ExcludeOption,
+    TableChoices::DelimiterOption,
+    TableChoices::DecimalCommaOption,
     {"--quiet"},
 };
 
@@ -100,7 +106,7 @@ int run(std::span<const std::string> words)
 
     CliSession session(line.Has("--quiet"));
     const std::string& modelPath = line.Positionals()[0];
-    ORVNDoc& document = session.OpenModel(modelPath);
+    ORVNDoc& document = session.OpenModel(modelPath, line);
     ResultFile result(line.Text("-o"), session.Services());
     PartFile part;
     if (shard) {

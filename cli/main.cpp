@@ -5,6 +5,7 @@
 #include "CommandLine.h"
 #include "ExitCode.h"
 #include "ResultFile.h"
+#include "TableChoices.h"
 
 #include "document/DocumentTexts.h"
 #include "engine/LaneKernels.h"
@@ -30,7 +31,8 @@ command takes --quiet, which turns the progress bar off; the bar is drawn on sta
 only when that is a terminal.
 
 Models are told apart by their first byte, as the program does: a model file begins with byte 254,
-anything else is read as CSV. A CSV model holds no penalty method; orvex-cli takes the dynamic
+anything else is read as CSV: the program's own CSV form when its first line is the settings line,
+a plain table (a CSV file from elsewhere, see 'orvex-cli import --help') otherwise. A CSV model holds no penalty method; orvex-cli takes the dynamic
 method, the program's first-run default, unless --method names another.
 
 Nobody answers questions in a batch run: each question of the program is answered with its default
@@ -68,6 +70,7 @@ int runCommand(const Command& command, std::span<const std::string> words)
 {
     if (CommandLine::AsksForHelp(words)) {
         std::fputs(command.Help, stdout);
+        std::fputs(TableChoices::Help, stdout);
         return ExitCode::Success;
     }
     try {
@@ -114,6 +117,7 @@ int run(const std::vector<std::string>& words)
     }
     if (helpOnly) {
         std::fputs(command->Help, stdout);
+        std::fputs(TableChoices::Help, stdout);
         return ExitCode::Success;
     }
     return runCommand(*command, std::span<const std::string>(words).subspan(1));

@@ -290,6 +290,9 @@ CsvReader::CsvReader(std::string_view text)
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
     // Records end at line ends outside quoted fields; a line without a quote is a record as it is.
+    // There are no more records than lines: room for them at once, rather than a table that doubles
+    // and holds twice what it needs for a while.
+    records_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     int line = 1;
     std::size_t pos = 0;
     while (pos < text.size()) {

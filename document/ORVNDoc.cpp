@@ -7,6 +7,7 @@
 #include "FileContents.h"
 #include "ModelFileReader.h"
 #include "ModelFileWriter.h"
+#include "PlainTableReader.h"
 #include "PredictionFile.h"
 
 #include "TAtomicFile.h"
@@ -69,6 +70,20 @@ bool ORVNDoc::Open(const std::string& path)
     RecoveredName.clear();
     if (GetDocPath().empty())
         return true;
+    if (HoldsPlainTable(GetDocPath())) {
+        const std::optional<PlainTableOptions> options =
+            ChooseTableOptions() ? ChooseTableOptions()(GetDocPath()) : PlainTableOptions{};
+        if (!options) {
+            SetFailureReported(true);
+            return false;
+        }
+        PlainTableReport report;
+        if (ImportTable(GetDocPath(), *options, report))
+            return true;
+        SetFailureReported(true);
+        Services().MessageBox({.Text = report.Failure, .Caption = ErrorCaption, .Icon = TMsgIcon::Stop});
+        return false;
+    }
     const std::optional<std::string> bytes = FileContents::Load(GetDocPath());
     SetOpenError(bytes ? 0 : errno);
     if (!bytes)
@@ -121,6 +136,45 @@ bool ORVNDoc::Open(const std::string& path)
     if (!damagedAt.empty())
         BecomeRecoveredCopy(damagedAt);
     return true;
+}
+
+ORVNDoc::TableChooser& ORVNDoc::ChooseTableOptions()
+{
+    static TableChooser chooser;
+    return chooser;
+}
+
+void ORVNDoc::SetTableChooser(TableChooser chooser)
+{
+    ChooseTableOptions() = std::move(chooser);
+}
+
+bool ORVNDoc::HoldsPlainTable(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    // The settings line of the program's own form is short; a table's first line may be long, and
+    // any part of it that is not a settings line tells it apart.
+    char head[512];
+    file.read(head, sizeof head);
+    return PlainTableReader::IsPlainTable({head, static_cast<std::size_t>(file.gcount())});
+}
+
+bool ORVNDoc::ImportTable(const std::string& path, const PlainTableOptions& options, PlainTableReport& report)
+{
+    RecoveredName.clear();
+    TheModel->clearLocalErrors();
+    PredictionSet->clearAll();
+    KeptValues.clear();
+    Undos.clear();
+    ShowProgress(Loading, true);
+    const bool read = PlainTableReader::ReadFile(path, options, *TheModel, report);
+    HideProgress();
+    SetOpenError(0);
+    MarkSaved();
+    SetDocPath({});
+    if (read)
+        SetDirty(true);
+    return read;
 }
 
 void ORVNDoc::BecomeRecoveredCopy(const std::string& place)

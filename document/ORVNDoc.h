@@ -1,6 +1,8 @@
 #pragma once
 
 #include "DocumentEdit.h"
+#include "PlainTableOptions.h"
+#include "PlainTableReport.h"
 #include "UndoStack.h"
 
 #include "engine/EcaModel.h"
@@ -11,12 +13,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 class Parameter;
+class SavedValues;
 class TDocTemplate;
 class TView;
 
@@ -65,6 +69,9 @@ public:
     // Answer of Normalize, Predict and EstimateErrors when the document refused before computing
     // (after telling the user why); otherwise they answer the engine's result code.
     static constexpr int Refused = -1;
+    // Answer of Predict and EstimateErrors when the user stopped the computation: the document is
+    // exactly as it was before the command (values, results, settings, undo history).
+    static constexpr int Stopped = -2;
 
     // A new, empty document with the application's penalty defaults: the penalty method (EcaModel::
     // Static, Dynamic, NearestNeighbour) and coefficient that new documents start with.
@@ -88,7 +95,9 @@ public:
     // --- Files ---
 
     // Loads the file at `path` (the document path when empty; nothing at all when there is none).
-    // Its first byte decides the kind: 254 a model file, anything else CSV text. False when the file
+    // Its first byte decides the kind: 254 a model file, anything else CSV text; CSV text whose first
+    // line is not the program's settings line is a plain table, imported with the default choices
+    // (ImportTable), and its failure told in a message. False when the file
     // cannot be opened, and when it is damaged or empty: those get the load error message (and
     // FailureReported), and the model keeps what could be read. A damaged prediction part is told
     // with a warning naming the place; the prediction vectors read whole before it are kept, and the
@@ -117,6 +126,19 @@ public:
     // The file name; "NONAME" for a new document, "NAME (recovered)" for the copy of a file whose
     // prediction part was damaged.
     std::string GetTitle() const override;
+
+    // Reads the plain table at `path` (a CSV file from elsewhere: PlainTableReader) into the document,
+    // which becomes an untitled one with changes to save: Save asks for a name, so the table itself is
+    // never written over. No message: on failure (report.Failure) the model is left empty and the
+    // caller tells the user.
+    bool ImportTable(const std::string& path, const PlainTableOptions& options, PlainTableReport& report);
+    // Whether the file at `path` holds a plain table rather than a model file or the program's own
+    // CSV form (told by its first line); false when it cannot be read.
+    static bool HoldsPlainTable(const std::string& path);
+    // How Open reads a plain table: the program asks the user (its import dialog); nullopt cancels the
+    // open, with no message. Without a chooser (orvex-cli, tests) the default choices hold.
+    using TableChooser = std::function<std::optional<PlainTableOptions>(const std::string& path)>;
+    static void SetTableChooser(TableChooser chooser);
 
     // The kind the document saves as: that of its template.
     int GetFileKind() const { return KindOfTemplate(GetTemplate()); }
@@ -149,8 +171,9 @@ public:
     // --- Commands ---
 
     // Normalizes and locks the model vectors, dropping the error estimation. Answers 0, Refused (an
-    // empty or almost empty model), or Model::NoModelVector, TooFewValues, ZeroScale, NotFinite, each
-    // after its message and with nothing changed. A locked model is left as it is (answers 0).
+    // empty or almost empty model), Stopped (the user stopped it: nothing changed), or
+    // Model::NoModelVector, TooFewValues, ZeroScale, NotFinite, each after its message and with
+    // nothing changed. A locked model is left as it is (answers 0).
     int Normalize(const TView* view);
     // Denormalizes and unlocks; false when the user keeps the results instead, or nothing is locked.
     // The model vectors get back exactly the values they had before they were normalized in this
@@ -163,7 +186,9 @@ public:
     // rows hold one value per variable) with the model's settings; every value the run does not
     // compute comes back bit for bit. Answers the engine's result or Refused. Sends no notification.
     // Prediction and error estimation exist only for a locked model: on an unlocked one both answer
-    // Refused without a word, as there is nothing to compute.
+    // Refused without a word, as there is nothing to compute. Both compute through the user
+    // services' RunComputation, into copies that replace the results only when the computation
+    // ends; a stopped one answers Stopped without a word.
     int Predict(const TView* view, NNPredictBase* set = nullptr);
     // Computes the error distribution and local error model. Answers the engine's result or Refused.
     // Sends no notification. A nonzero entry of `excluded` (one per model vector) leaves that vector's
@@ -255,6 +280,7 @@ private:
         bool operator==(const SettingsState&) const = default;
     };
     SettingsState CurrentSettings() const;
+    static TableChooser& ChooseTableOptions();
     // The document now equals its file: nothing to save.
     void MarkSaved();
     // After a file opened whose prediction part is damaged at `place` ("line 7", "prediction vector
@@ -266,7 +292,8 @@ private:
 
     // Normalizes and locks the model, keeping what the round trip through the normalized form would
     // not give back exactly; UnlockModel denormalizes and puts those values back.
-    int LockModel();
+    // `stoppable`: in a copy through Compute, answering Stopped when the user stopped it.
+    int LockModel(bool stoppable);
     void UnlockModel();
     // The normalization result for the user: an empty column and a column of one value are told
     // apart.
@@ -302,6 +329,17 @@ private:
 
     static void MoveProgress(int percent, void* document);
 
+    // Runs `work` through the user services' RunComputation with the document busy meanwhile;
+    // false when the user stopped it.
+    bool Compute(const std::function<void()>& work);
+    // The prediction run on a set of this model, in the user's units before and after; every value
+    // the run does not compute comes back bit for bit. Touches nothing but `target`.
+    int PredictRows(NNPredictBase& target);
+    // Puts the values and error rows of a predicted copy into the rows it was copied from.
+    static void TakeRows(const NNPredictBase& from, NNPredictBase& to);
+    // Takes the error estimation computed in a copy of the model: the switch and both error models.
+    void TakeErrorModels(const EcaModel& from);
+
     // A value whose trip through the normalized form and back would come out different.
     struct KeptValue {
         int Row;
@@ -320,4 +358,7 @@ private:
     int CellEditDepth = 0;
     // While the model is locked: the values that UnlockModel puts back.
     std::vector<KeptValue> KeptValues;
+    // The values of `before` (the rows of `normalized` before it was normalized) that its
+    // denormalization would not give back bit for bit.
+    static std::vector<KeptValue> ValuesToKeep(const EcaModel& normalized, const SavedValues& before);
 };

@@ -3,6 +3,7 @@
 #include "ORVNDoc.h"
 
 #include "DocumentTexts.h"
+#include "ModelCopy.h"
 #include "SavedValues.h"
 
 #include "engine/EngineResult.h"
@@ -203,8 +204,10 @@ int ORVNDoc::Normalize(const TView* view)
     }
     const bool estimationWasOn = IsErrorEstimationOn();
     ShowProgress(Normalization, true);
-    const int result = LockModel();
+    const int result = LockModel(true);
     HideProgress();
+    if (result == Stopped)
+        return Stopped;
     // A refused normalization changes nothing, the estimation included.
     if (result != 0) {
         Error(view, NormalizationFailure(result));
@@ -236,25 +239,67 @@ bool ORVNDoc::Denormalize(const TView* view)
     return true;
 }
 
-int ORVNDoc::LockModel()
+int ORVNDoc::LockModel(bool stoppable)
 {
     // While the model is locked nothing changes its values, so the values it had can come back
     // exactly: kept are only those that the formula would not give back bit for bit.
-    KeptValues.clear();
-    const SavedValues before(TheModel->vectors());
-    const int result = TheModel->normalizeAndLock();
+    if (!stoppable) {
+        KeptValues.clear();
+        const SavedValues before(TheModel->vectors());
+        const int result = TheModel->normalizeAndLock();
+        if (result != 0)
+            return result;
+        KeptValues = ValuesToKeep(*TheModel, before);
+        return 0;
+    }
+    // A large model is normalized in a copy, on the computation's thread: the views show the
+    // values as they are meanwhile, and a stop leaves them so.
+    const std::unique_ptr<EcaModel> work = CopyModel(*TheModel);
+    std::vector<KeptValue> kept;
+    int result = 0;
+    const bool finished = Compute([&] {
+        const SavedValues before(work->vectors());
+        result = work->normalizeAndLock();
+        if (result == 0)
+            kept = ValuesToKeep(*work, before);
+    });
+    if (!finished)
+        return Stopped;
+    // Ranges, offsets and scales as the computation reached them, also after a failure.
+    for (int v = 0; v < TheModel->variableCount(); ++v) {
+        Parameter& into = TheModel->variable(v);
+        const Parameter& from = work->variable(v);
+        into.rangeMinimum = from.rangeMinimum;
+        into.rangeMaximum = from.rangeMaximum;
+        into.offset = from.offset;
+        into.scale = from.scale;
+    }
     if (result != 0)
         return result;
+    for (int r = 0; r < TheModel->vectorCount(); ++r) {
+        ModelVector& into = TheModel->vector(r);
+        const ModelVector& from = work->vector(r);
+        for (int c = 0; c < from.length() && c < into.length(); ++c)
+            into[c] = from[c];
+    }
+    TheModel->setNormalized(true);
+    KeptValues = std::move(kept);
+    return 0;
+}
+
+std::vector<ORVNDoc::KeptValue> ORVNDoc::ValuesToKeep(const EcaModel& normalized, const SavedValues& before)
+{
+    std::vector<KeptValue> kept;
     ModelVector roundTrip;
     for (std::size_t r = 0; r < before.RowCount(); ++r) {
-        roundTrip = TheModel->vector(static_cast<int>(r));
-        TheModel->denormalizeVector(roundTrip);
+        roundTrip = normalized.vector(static_cast<int>(r));
+        normalized.denormalizeVector(roundTrip);
         const std::span<const float> original = before.Row(r);
         for (std::size_t c = 0; c < original.size(); ++c)
             if (std::bit_cast<std::uint32_t>(roundTrip[static_cast<int>(c)]) != std::bit_cast<std::uint32_t>(original[c]))
-                KeptValues.push_back({static_cast<int>(r), static_cast<int>(c), original[c]});
+                kept.push_back({static_cast<int>(r), static_cast<int>(c), original[c]});
     }
-    return 0;
+    return kept;
 }
 
 void ORVNDoc::UnlockModel()
@@ -301,7 +346,8 @@ bool ORVNDoc::SetNormalizationMethod(const TView* view, int method)
     UnlockModel();
     TheModel->setNormalizationMethod(method);
     ShowProgress(Renormalization, true);
-    const int result = LockModel();
+    // Not to be stopped: the model is unlocked already, and the document would be neither.
+    const int result = LockModel(false);
     HideProgress();
     Undos.clear();
     Changed(Change::Locked);
@@ -335,13 +381,37 @@ int ORVNDoc::Predict(const TView* view, NNPredictBase* set)
         Error(view, PredictionWithoutInputValues);
         return Refused;
     }
+    // The run works on a copy of the rows, so that the views go on showing the rows as they are
+    // and a stopped run leaves them untouched; the model is only read meanwhile.
+    NNPredictBase work(TheModel.get());
+    for (int r = 0; r < target.rowCount(); ++r)
+        work.appendRow(std::make_unique<PredictVector>(target.row(r)));
+    int result = EngineResult::Success;
+    ShowProgress(Prediction, false);
+    const bool finished = Compute([&] { result = PredictRows(work); });
+    HideProgress();
+    if (!finished)
+        return Stopped;
     if (!set)
         Undos.clear();  // the outputs of every row change
+    TakeRows(work, target);
+    if (!set)
+        Changed(Change::Results);
+    if (result == EngineResult::NotAvailable)
+        Warning(view, PredictionNotAvailable, TMsgIcon::Stop);
+    else if (result == EngineResult::OutOfMemory)
+        Error(view, NotEnoughMemory);
+    else if (result != EngineResult::Success)
+        Error(view, PredictionFailed);
+    return result;
+}
+
+int ORVNDoc::PredictRows(NNPredictBase& target)
+{
     // The engine works in normalized units, and the formula there and back can move a typed value
     // by a rounding at every prediction: every value the run did not write comes back as it was,
     // the inputs and the outputs of rows without input values or after a stop alike.
     const SavedValues typed(target.vectors());
-    ShowProgress(Prediction, false);
     target.normalizeAll();
     const SavedValues normalized(target.vectors());
     const int result = target.runPrediction(0);
@@ -356,7 +426,6 @@ int ORVNDoc::Predict(const TView* view, NNPredictBase* set)
         }
     }
     target.denormalizeAll();
-    HideProgress();
     std::size_t cell = 0;
     for (std::size_t r = 0; r < typed.RowCount(); ++r) {
         PredictVector& row = target.row(static_cast<int>(r));
@@ -365,15 +434,42 @@ int ORVNDoc::Predict(const TView* view, NNPredictBase* set)
             if (!written[cell] && c < static_cast<std::size_t>(row.length()))
                 row[static_cast<int>(c)] = values[c];
     }
-    if (!set)
-        Changed(Change::Results);
-    if (result == EngineResult::NotAvailable)
-        Warning(view, PredictionNotAvailable, TMsgIcon::Stop);
-    else if (result == EngineResult::OutOfMemory)
-        Error(view, NotEnoughMemory);
-    else if (result != EngineResult::Success)
-        Error(view, PredictionFailed);
     return result;
+}
+
+void ORVNDoc::TakeRows(const NNPredictBase& from, NNPredictBase& to)
+{
+    // Value by value, and error rows resized only where the run resized them: the rows keep the
+    // room they had, which the model file records.
+    const auto take = [](const ModelVector& source, ModelVector& destination) {
+        if (destination.length() != source.length())
+            destination.resize(source.length());
+        for (int c = 0; c < source.length(); ++c)
+            destination[c] = source[c];
+    };
+    for (int r = 0; r < from.rowCount() && r < to.rowCount(); ++r) {
+        const PredictVector& source = from.row(r);
+        PredictVector& destination = to.row(r);
+        take(source, destination);
+        if (source.hasErrorRows() && !(destination.hasErrorRows() &&
+                                       destination.filtrationErrors().length() == source.filtrationErrors().length() &&
+                                       destination.verificationErrors().length() == source.verificationErrors().length()))
+            destination.prepareErrorRows(source.filtrationErrors().length());
+        if (source.hasErrorRows()) {
+            take(source.filtrationErrors(), destination.filtrationErrors());
+            take(source.verificationErrors(), destination.verificationErrors());
+        }
+    }
+}
+
+bool ORVNDoc::Compute(const std::function<void()>& work)
+{
+    SetBusy(true);
+    struct Idle {
+        ORVNDoc& Document;
+        ~Idle() { Document.SetBusy(false); }
+    } idle{*this};
+    return Services().RunComputation(this, work);
 }
 
 int ORVNDoc::EstimateErrors(const TView* view, std::span<const int> excluded)
@@ -384,11 +480,21 @@ int ORVNDoc::EstimateErrors(const TView* view, std::span<const int> excluded)
         Error(view, EstimationWithoutVariables);
         return Refused;
     }
-    Undos.clear();
-    TheModel->setLocalErrorSwitch(1);
+    // The errors are computed in a copy of the model and taken over only when the computation
+    // ends: the views show the old errors meanwhile, and a stop leaves them as they were.
     ShowProgress(ErrorEstimation, false);
-    const int result = TheModel->computeErrorDistribution(0, excluded, true);
+    const std::unique_ptr<EcaModel> work = CopyModel(*TheModel);
+    const std::vector<int> excludedRows(excluded.begin(), excluded.end());
+    int result = EngineResult::Success;
+    const bool finished = Compute([&] {
+        work->setLocalErrorSwitch(1);
+        result = work->computeErrorDistribution(0, excludedRows, true);
+    });
     HideProgress();
+    if (!finished)
+        return Stopped;
+    Undos.clear();
+    TakeErrorModels(*work);
     Changed(Change::Results);
     switch (result) {
     case EngineResult::Success:
@@ -407,6 +513,31 @@ int ORVNDoc::EstimateErrors(const TView* view, std::span<const int> excluded)
         break;
     }
     return result;
+}
+
+void ORVNDoc::TakeErrorModels(const EcaModel& from)
+{
+    // An estimation that ended without errors leaves none (the kernel width came out 0).
+    if (from.filtrationErrorModel().vectorCount() == 0 && from.verificationErrorModel().vectorCount() == 0) {
+        TheModel->clearLocalErrors();
+    } else {
+        // The rows the computation started from, then its values one by one: the same rows, room
+        // included, as a computation in place leaves.
+        TheModel->resetErrorModels();
+        const auto take = [](const LocalErrorModel& source, LocalErrorModel& destination) {
+            for (int r = 0; r < source.vectorCount() && r < destination.vectorCount(); ++r) {
+                const ModelVector& row = source.vector(r);
+                ModelVector& into = destination.vector(r);
+                if (into.length() != row.length())
+                    into.resize(row.length());
+                for (int c = 0; c < row.length(); ++c)
+                    into[c] = row[c];
+            }
+        };
+        take(from.filtrationErrorModel(), TheModel->filtrationErrorModel());
+        take(from.verificationErrorModel(), TheModel->verificationErrorModel());
+    }
+    TheModel->setLocalErrorSwitch(from.localErrorSwitch());
 }
 
 bool ORVNDoc::SetPenaltySettings(const TView* view, int method, double coefficient)
@@ -464,6 +595,9 @@ void ORVNDoc::SetVariableDescription(const TView* view, int index, const Paramet
     variable.decimals = descriptor.decimals;
     variable.alignment = descriptor.alignment;
     variable.cellWidth = descriptor.cellWidth;
+    // A range changed in the description is the user's choice from now on.
+    variable.rangeSet = descriptor.rangeSet || before.rangeMinimum != descriptor.rangeMinimum ||
+                        before.rangeMaximum != descriptor.rangeMaximum;
     variable.rangeMinimum = descriptor.rangeMinimum;
     variable.rangeMaximum = descriptor.rangeMaximum;
     Undos.beginGroup();
@@ -520,6 +654,7 @@ int ORVNDoc::InsertVariables(const TView*, int count, int position)
     for (int i = 0; i < count; ++i) {
         auto variable = std::make_unique<Parameter>("P:" + std::to_string(TheModel->variableCount() + 1),
                                                     Parameter::Excluded, 0.0f, 0.0f);
+        variable->rangeSet = false;
         if (append) {
             TheModel->appendVariable(variable.release());
             PredictionSet->appendColumn();

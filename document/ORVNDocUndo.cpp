@@ -26,7 +26,8 @@ ModelVector& RowOf(EcaModel& model, NNPredictBase& set, DocumentEdit::Table tabl
 bool ORVNDoc::SameDescription(const Parameter& a, const Parameter& b)
 {
     return a.name == b.name && a.status == b.status && a.discrete == b.discrete &&
-           a.rangeMinimum == b.rangeMinimum && a.rangeMaximum == b.rangeMaximum && a.decimals == b.decimals &&
+           a.rangeMinimum == b.rangeMinimum && a.rangeMaximum == b.rangeMaximum && a.rangeSet == b.rangeSet &&
+           a.decimals == b.decimals &&
            a.cellWidth == b.cellWidth && a.alignment == b.alignment;
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <memory>
 #include <span>
 #include <string>
-#include <vector>
 
 // One row of values in variable order, with an optional comment. The row allocates its value slots in
 // multiples of its growth step; the capacity and the growth step are part of the model file, so they
 // follow that rule exactly: after every resize the capacity is the smallest multiple of the growth step
 // not below the length, and after a copy it equals the length.
+//
+// A model holds a million rows and more: the row keeps its values and its comment behind one pointer
+// each, so that a row of six values costs about 90 bytes rather than 140.
 class ModelVector {
 public:
     static constexpr int DefaultGrowthStep = 5;
@@ -32,20 +35,20 @@ public:
     void fill(float value);
 
     int length() const { return length_; }
-    int capacity() const { return static_cast<int>(slots_.size()); }
+    int capacity() const { return capacity_; }
     int growthStep() const { return growthStep_; }
     void setGrowthStep(int growthStep);
 
     float& operator[](int index) { return slots_[static_cast<std::size_t>(index)]; }
     float operator[](int index) const { return slots_[static_cast<std::size_t>(index)]; }
-    float* data() { return slots_.data(); }
-    const float* data() const { return slots_.data(); }
-    std::span<float> values() { return {slots_.data(), static_cast<std::size_t>(length_)}; }
-    std::span<const float> values() const { return {slots_.data(), static_cast<std::size_t>(length_)}; }
+    float* data() { return slots_.get(); }
+    const float* data() const { return slots_.get(); }
+    std::span<float> values() { return {slots_.get(), static_cast<std::size_t>(length_)}; }
+    std::span<const float> values() const { return {slots_.get(), static_cast<std::size_t>(length_)}; }
 
-    const std::string& comment() const { return comment_; }
-    void setComment(std::string comment) { comment_ = std::move(comment); }
-    bool hasComment() const { return !comment_.empty(); }
+    const std::string& comment() const;
+    void setComment(std::string comment);
+    bool hasComment() const { return comment_ != nullptr; }
 
     // True when every value in use is missing (a row of length 0 is empty). The engine leaves empty
     // model vectors out of every computation.
@@ -54,8 +57,9 @@ public:
     bool hasNoInputValue(std::span<const int> inputPositions) const;
 
 private:
-    std::vector<float> slots_;  // size() is the capacity
-    std::string comment_;
+    std::unique_ptr<float[]> slots_;        // capacity_ values
+    std::unique_ptr<std::string> comment_;  // null: no comment (never an empty one)
+    int capacity_ = 0;
     int length_ = 0;
     int growthStep_ = DefaultGrowthStep;
 };

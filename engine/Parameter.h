@@ -36,4 +36,8 @@ public:
     int decimals = 1;        // digits after the point in the cells
     int cellWidth = 10;
     int alignment = 2;       // text alignment code: 0 left, 2 right, 6 centre
+    // Whether someone chose the range: a file that stored it or the user in the variable's
+    // description. A range nobody chose (a new model's variables, one added since) follows the
+    // values typed or pasted without asking; a chosen one asks before it widens.
+    bool rangeSet = true;
 };

@@ -3,6 +3,7 @@
 #include "FuzzCheck.h"
 
 #include "document/DocumentTexts.h"
+#include "document/PlainTableReader.h"
 #include "engine/MissingValue.h"
 
 #include "TDocManager.h"
@@ -173,8 +174,10 @@ void CheckDocumentRoundTrip(const std::uint8_t* data, std::size_t size, int kind
     if (!loaded) {
         // A damaged or empty file: the load error (for text followed by where and what) and nothing
         // else, and no document.
+        // A plain table's message names the damage alone.
         FUZZ_CHECK(services.Texts.size() == 1);
-        FUZZ_CHECK(services.Texts.front().starts_with(DocumentTexts::LoadError));
+        FUZZ_CHECK(services.Texts.front().starts_with(DocumentTexts::LoadError) ||
+                   PlainTableReader::IsPlainTable({reinterpret_cast<const char*>(data), size}));
         return;
     }
     // A damaged prediction part: its warning alone, and an untitled copy of what was read whole, which

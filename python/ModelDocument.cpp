@@ -2,6 +2,7 @@
 
 #include "document/DocumentTexts.h"
 #include "document/ORVNDoc.h"
+#include "document/PlainTableReport.h"
 
 #include "engine/EngineResult.h"
 #include "engine/MissingValue.h"
@@ -111,6 +112,18 @@ void ModelDocument::Open(const std::string& path)
         throw Failure(messages.front().Text);
     const std::string text = TCNumber::Format(TStringTable::Get(TStringTable::CannotOpenFile).c_str(), path.c_str());
     throw Failure(TSystemReason::Append(text, Document->OpenError()));
+}
+
+void ModelDocument::ImportTable(const std::string& path, const PlainTableOptions& options)
+{
+    Reading lock(engineRuns);
+    PlainTableReport report;
+    const bool read = Document->ImportTable(path, options, report);
+    Services.Take();
+    if (!read)
+        throw Failure(path + ": " + report.Failure);
+    if (std::string categories = report.CategorySummary(); !categories.empty())
+        Warnings.push_back(std::move(categories));
 }
 
 void ModelDocument::Define(const std::vector<std::string>& names, const std::vector<int>& statuses,

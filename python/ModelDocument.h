@@ -4,6 +4,8 @@
 
 #include "TDocManager.h"
 
+#include "document/PlainTableOptions.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -36,6 +38,9 @@ public:
     // Reads a model file or a CSV model of the program (told apart by the first byte, as the
     // program does), replacing what the model held.
     void Open(const std::string& path);
+    // Reads a plain table (a CSV file from elsewhere) with the given choices of columns, replacing
+    // what the model held; the numbers given to text categories come back as a warning.
+    void ImportTable(const std::string& path, const PlainTableOptions& options);
     // Fills the empty model: one variable per name, with its status (Parameter::Input, Output,
     // Excluded) and discrete flag, and `rows` model vectors from `values`, row after row; every
     // variable's range becomes the range of its values, as when the program reads a CSV model.

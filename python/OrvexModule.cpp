@@ -4,6 +4,7 @@
 #include "ModelDocument.h"
 #include "NumpyMatrix.h"
 
+#include "document/ORVNDoc.h"
 #include "engine/EcaModel.h"
 #include "engine/Parameter.h"
 
@@ -48,9 +49,24 @@ PYBIND11_MODULE(_orvex, m)
     m.attr("OUTPUT") = Parameter::Output;
     m.attr("EXCLUDED") = Parameter::Excluded;
 
+    m.def("holds_plain_table", &ORVNDoc::HoldsPlainTable, py::arg("path"));
+
     py::class_<ModelDocument>(m, "Document")
         .def(py::init<>())
         .def("open", &ModelDocument::Open, py::arg("path"), py::call_guard<py::gil_scoped_release>())
+        .def(
+            "import_table",
+            [](ModelDocument& self, const std::string& path, std::vector<std::string> inputs,
+               std::vector<std::string> outputs, std::vector<std::string> discrete, std::vector<std::string> exclude) {
+                PlainTableOptions options;
+                options.Inputs = std::move(inputs);
+                options.Outputs = std::move(outputs);
+                options.Discrete = std::move(discrete);
+                options.Excluded = std::move(exclude);
+                py::gil_scoped_release unlocked;
+                self.ImportTable(path, options);
+            },
+            py::arg("path"), py::arg("inputs"), py::arg("outputs"), py::arg("discrete"), py::arg("exclude"))
         .def(
             "define",
             [](ModelDocument& self, const std::vector<std::string>& names, const std::vector<int>& statuses,

@@ -11,7 +11,8 @@
 #include "document/ORVNDoc.h"
 #include "engine/MissingValue.h"
 
-NNEditCellWindow::NNEditCellWindow(ORVNEditView* view, TCellEdit* editor) : TCellWindow(view, editor), EditView(view) {}
+NNEditCellWindow::NNEditCellWindow(ORVNEditView* view)
+    : TCellWindow(view, view->GetGridState()), EditView(view) {}
 
 ORVNDoc& NNEditCellWindow::Doc() const { return EditView->GetDoc(); }
 
@@ -59,13 +60,8 @@ void NNEditCellWindow::WriteCell(const QString& text) {
   if (!value)
     return;
   Parameter& variable = model.variable(CurCol);
-  if (*value < variable.rangeMinimum || *value > variable.rangeMaximum) {
-    ParDlg question(EditView, Doc().Services(), variable, *value);
-    if (question.exec() != QDialog::Accepted)
-      return;
-    variable.rangeMaximum = std::max(variable.rangeMaximum, *value);
-    variable.rangeMinimum = std::min(variable.rangeMinimum, *value);
-  }
+  if (!ParDlg::AcceptIntoRange(EditView, Doc().Services(), variable, *value, *value))
+    return;
   vector[CurCol] = *value;
   UpdateCell(CurRow, CurCol);
 }
@@ -110,19 +106,22 @@ QString NNEditCellWindow::GetCellText(int row, int col, bool forEditing) const {
   return forEditing ? text : FitToColumn(text, value, variable.decimals, col);
 }
 
-QString NNEditCellWindow::FitToColumn(const QString& text, float value, int decimals, int col) const {
+QString NNEditCellWindow::FitToColumn(const QString& text, float value, int decimals, int col,
+                                      const QString& label) const {
   // A value cut at the cell's edge would show digits of another number ("1e30" as "855040.0").
   // What does not fit goes to the exponent form, with fewer decimals as needed, or to "###".
   const QFontMetrics metrics = fontMetrics();
-  const int room = ColumnRight(col) - ColumnRight(col - 1) - 4;
+  const int room = ColumnRight(col) - ColumnRight(col - 1) - 4 - metrics.horizontalAdvance(label);
   if (metrics.horizontalAdvance(text) <= room)
-    return text;
+    return label + text;
+  if (!label.isEmpty() && metrics.horizontalAdvance(text.trimmed()) <= room)
+    return label + text.trimmed();
   for (int digits = std::clamp(decimals, 0, Parameter::MaxDecimals); digits >= 0; --digits) {
     const QString exponent = QString::fromStdString(TCNumber::Format("%.*e", digits, static_cast<double>(value)));
     if (metrics.horizontalAdvance(exponent) <= room)
-      return exponent;
+      return label + exponent;
   }
-  return QStringLiteral("###");
+  return label + QStringLiteral("###");
 }
 
 int NNEditCellWindow::ColumnRight(int col) const {

@@ -2,9 +2,9 @@
 // The main grid of the model vectors view: row r is model vector r, column c < N variable c and
 // column N the vector's comment. Values are shown with their variable's decimals (in the exponent
 // form, or as "###", when that does not fit the column) and edited and copied in the shortest form
-// that reads back exactly; a commit reads the text as a number, asks before it widens a variable's
-// range, and writes straight into the model vector, through the document's cell edit so that it
-// can be undone. Nothing can be edited while the model is normalized.
+// that reads back exactly; a commit reads the text as a number, widens a variable's range to take
+// it (asking first when a file or the user chose the range) and writes straight into the model
+// vector, through the document's cell edit so that it can be undone. Nothing can be edited while the model is normalized.
 //
 // The grids of the prediction and error distribution views derive from it: they name the rows
 // they show (RowAt, EditedRows) and replace what a commit does (WriteCell) and what can be edited.
@@ -22,7 +22,7 @@ class ORVNEditView;
 class NNEditCellWindow : public TCellWindow {
   Q_OBJECT
 public:
-  NNEditCellWindow(ORVNEditView* view, TCellEdit* editor);
+  explicit NNEditCellWindow(ORVNEditView* view);
 
   void SetCellText(const QString& text) override;
   bool CanEditCell(int row, int col) override;
@@ -43,7 +43,9 @@ protected:
   // The number a committed text holds (ReadCellValue); none after "Entered string '...' is not a
   // number!" with `icon`.
   std::optional<float> ReadTypedValue(const QString& text, TMsgIcon icon) const;
-  // The display text of a value, or its exponent form or "###" when it does not fit the column.
-  QString FitToColumn(const QString& text, float value, int decimals, int col) const;
+  // The display text of a value, or its exponent form or "###" when it does not fit the column;
+  // after a label ("V:", "FE:"), which always shows whole, and then without the leading blanks
+  // of the fixed form first.
+  QString FitToColumn(const QString& text, float value, int decimals, int col, const QString& label = {}) const;
   ORVNEditView* EditView;
 };

@@ -8,8 +8,7 @@
 #include "document/ORVNDoc.h"
 #include "engine/MissingValue.h"
 
-NNErrorCellWindow::NNErrorCellWindow(ORVNErrorView* view, TCellEdit* editor)
-    : NNEditCellWindow(view, editor), ErrorView(view) {}
+NNErrorCellWindow::NNErrorCellWindow(ORVNErrorView* view) : NNEditCellWindow(view), ErrorView(view) {}
 
 void NNErrorCellWindow::SetCellText(const QString&) {
   Doc().Services().MessageBox({.Text = "Can not input data in Error Distribution View!",
@@ -50,14 +49,14 @@ QString NNErrorCellWindow::ErrorText(const LocalErrorModel& errors, int row, int
     return {};
   const float error = errors.getValue(row + 1, static_cast<int>(found - outputs.begin()) + 1);
   const float value = model.getValue(row + 1, col + 1);
-  std::string text = "N/A";
-  if (!isMissing(error) && !isMissing(value)) {
-    // The stored errors are signed: a predicted value is value + error in every sign mode.
-    const bool absolute = model.localErrorSignMode() == EcaModel::Unsigned;
-    const float shown = !ErrorView->IsDifferenceShown() ? value + error : absolute ? std::fabs(error) : error;
-    text = FormatValue(model.variable(col), shown, false);
-  }
-  return QString::fromLatin1(label) + QString::fromStdString(text);
+  if (isMissing(error) || isMissing(value))
+    return QString::fromLatin1(label) + QStringLiteral("N/A");
+  // The stored errors are signed: a predicted value is value + error in every sign mode.
+  const bool absolute = model.localErrorSignMode() == EcaModel::Unsigned;
+  const float shown = !ErrorView->IsDifferenceShown() ? value + error : absolute ? std::fabs(error) : error;
+  const Parameter& variable = model.variable(col);
+  return FitToColumn(QString::fromStdString(FormatValue(variable, shown, false)), shown, variable.decimals, col,
+                     QString::fromLatin1(label));
 }
 
 void NNErrorCellWindow::paintEvent(QPaintEvent* event) {

@@ -20,7 +20,7 @@ class ORVNErrorView;
 class NNErrorCellWindow : public NNEditCellWindow {
   Q_OBJECT
 public:
-  NNErrorCellWindow(ORVNErrorView* view, TCellEdit* editor);
+  explicit NNErrorCellWindow(ORVNErrorView* view);
 
   // Refuses with "Can not input data in Error Distribution View!".
   void SetCellText(const QString& text) override;

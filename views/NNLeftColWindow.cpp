@@ -2,4 +2,4 @@
 
 #include "ORVNEditView.h"
 
-NNLeftColWindow::NNLeftColWindow(ORVNEditView* view) : TLeftColCellWindow(view), EditView(view) {}
+NNLeftColWindow::NNLeftColWindow(ORVNEditView* view) : TLeftColCellWindow(view, view->GetGridState()), EditView(view) {}

@@ -7,8 +7,8 @@
 #include "document/ORVNDoc.h"
 #include "engine/MissingValue.h"
 
-NNPredictionCellWindow::NNPredictionCellWindow(ORVNPredictionView* view, TCellEdit* editor)
-    : NNEditCellWindow(view, editor), PredictionView(view) {}
+NNPredictionCellWindow::NNPredictionCellWindow(ORVNPredictionView* view)
+    : NNEditCellWindow(view), PredictionView(view) {}
 
 ModelVector* NNPredictionCellWindow::RowAt(int row) const {
   NNPredictBase& set = Doc().GetPredictBase();
@@ -69,8 +69,11 @@ QString NNPredictionCellWindow::LocalErrorText(int row, int col, bool verificati
   if (output >= errors.length())
     return {};
   const float error = errors[output];
-  const std::string text = isMissing(error) ? "N/A" : FormatValue(model.variable(col), error, false);
-  return QString::fromLatin1(label) + QString::fromStdString(text);
+  if (isMissing(error))
+    return QString::fromLatin1(label) + QStringLiteral("N/A");
+  const Parameter& variable = model.variable(col);
+  return FitToColumn(QString::fromStdString(FormatValue(variable, error, false)), error, variable.decimals, col,
+                     QString::fromLatin1(label));
 }
 
 void NNPredictionCellWindow::PaintCell(QPainter& painter, int row, int col, const QColor& textColor,

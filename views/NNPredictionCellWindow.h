@@ -13,7 +13,7 @@ class ORVNPredictionView;
 class NNPredictionCellWindow : public NNEditCellWindow {
   Q_OBJECT
 public:
-  NNPredictionCellWindow(ORVNPredictionView* view, TCellEdit* editor);
+  explicit NNPredictionCellWindow(ORVNPredictionView* view);
 
   bool CanEditCell(int row, int col) override;
 

@@ -8,7 +8,7 @@
 #include "TNamedColor.h"
 #include "document/ORVNDoc.h"
 
-NNTopRowWindow::NNTopRowWindow(ORVNEditView* view) : TTopRowCellWindow(view), EditView(view) {}
+NNTopRowWindow::NNTopRowWindow(ORVNEditView* view) : TTopRowCellWindow(view, view->GetGridState()), EditView(view) {}
 
 ORVNDoc& NNTopRowWindow::Doc() const { return EditView->GetDoc(); }
 
@@ -103,19 +103,33 @@ void NNTopRowWindow::PaintBox(QPainter& painter, int x1, int y1, int x2, int y2,
                               const QColor& labelColor, bool pressed) {
   painter.save();
   painter.setPen(QPen(TNamedColor::Black(), 0));
-  painter.setBrush(TNamedColor::LtGray());
+  // The pressed box must tell itself from its neighbours at a glance: it is filled with its own
+  // colour and sunk (a dark rim at the top and left, the label one pixel down and right, in bold
+  // black); a raised box is grey with a white rim at the top and left, a grey one below and right,
+  // and its label in grey.
+  painter.setBrush(pressed ? labelColor : TNamedColor::LtGray());
   painter.drawRect(x1, y1, x2 - x1, y2 - y1);
-  // Light from the upper left: a raised box has a white rim there and a grey one below and right;
-  // a pressed box only a grey rim at the top and left.
-  painter.setPen(QPen(pressed ? TNamedColor::Gray() : TNamedColor::White(), 0));
-  painter.drawLine(x1 + 1, y2 - 1, x1 + 1, y1 + 1);
-  painter.drawLine(x1 + 1, y1 + 1, x2 - 1, y1 + 1);
-  if (!pressed) {
+  if (pressed) {
+    painter.setPen(QPen(TNamedColor::Gray(), 0));
+    for (int i = 1; i <= 2; ++i) {
+      painter.drawLine(x1 + i, y2 - 1, x1 + i, y1 + i);
+      painter.drawLine(x1 + i, y1 + i, x2 - 1, y1 + i);
+    }
+  } else {
+    painter.setPen(QPen(TNamedColor::White(), 0));
+    painter.drawLine(x1 + 1, y2 - 1, x1 + 1, y1 + 1);
+    painter.drawLine(x1 + 1, y1 + 1, x2 - 1, y1 + 1);
     painter.setPen(QPen(TNamedColor::Gray(), 0));
     painter.drawLine(x1 + 1, y2 - 1, x2 - 1, y2 - 1);
     painter.drawLine(x2 - 1, y2 - 1, x2 - 1, y1 + 1);
   }
-  painter.setPen(labelColor);
-  DrawAlignedText(painter, (x1 + x2) / 2, y2 - 3, label, AlignCenter | AlignBottom);
+  const int shift = pressed ? 1 : 0;
+  if (pressed) {
+    QFont bold = painter.font();
+    bold.setBold(true);
+    painter.setFont(bold);
+  }
+  painter.setPen(pressed ? TNamedColor::Black() : TNamedColor::Gray());
+  DrawAlignedText(painter, (x1 + x2) / 2 + shift, y2 - 3 + shift, label, AlignCenter | AlignBottom);
   painter.restore();
 }

@@ -25,9 +25,13 @@ NormParamDlg::NormParamDlg(QWidget* parent, TUserServices& services, NormParamRe
   RegularButton->setChecked(Record.Regular);
   StatisticalButton->setChecked(!Record.Regular && Record.Statistical);
 
+  // Nothing stands behind the button yet: it says so where the user looks, instead of a message
+  // after the press.
   QPushButton* advanced = CreateButton(IdAdvanced, QStringLiteral("&Advanced..."));
   advanced->setAutoDefault(false);
-  connect(advanced, &QPushButton::clicked, this, &NormParamDlg::ShowAdvanced);
+  advanced->setEnabled(false);
+  advanced->setToolTip(QStringLiteral("This option is now in the testing phase!\n"
+                                      "It will be fully implemented in the future releases!"));
 
   auto* middle = new QHBoxLayout;
   middle->addWidget(group);
@@ -40,13 +44,6 @@ NormParamDlg::NormParamDlg(QWidget* parent, TUserServices& services, NormParamRe
 void NormParamDlg::TransferFromControls() {
   Record.Regular = RegularButton->isChecked();
   Record.Statistical = StatisticalButton->isChecked();
-}
-
-void NormParamDlg::ShowAdvanced() {
-  Services().MessageBox({.Text = "This option is now in the testing phase!\n"
-                                 "It will be fully implemented in the future releases!",
-                         .Caption = "Sorry!",
-                         .Icon = TMsgIcon::Information});
 }
 
 bool EditNormalizationSettings(TWindowView& view, ORVNDoc& document) {

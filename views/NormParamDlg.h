@@ -28,9 +28,6 @@ protected:
   void TransferFromControls() override;
 
 private:
-  // The advanced settings were never finished; the button only says so.
-  void ShowAdvanced();
-
   NormParamRecord& Record;
   QRadioButton* RegularButton;
   QRadioButton* StatisticalButton;

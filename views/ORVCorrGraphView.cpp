@@ -16,6 +16,9 @@
 #include "ChartMath.h"
 #include "CopyErrorToClipboardDlg.h"
 #include "DPairSeries.h"
+#include "LabelledChart.h"
+#include "TChartFile.h"
+#include "TClipboard.h"
 #include "ErrorParamDlg.h"
 #include "NormParamDlg.h"
 #include "PredParamDlg.h"
@@ -24,8 +27,8 @@
 #include "TNamedColor.h"
 #include "TPainterCanvas.h"
 #include "TServiceWaitCursor.h"
+#include "document/ChartSeries.h"
 #include "document/ORVNDoc.h"
-#include "engine/MissingValue.h"
 
 namespace {
 
@@ -217,27 +220,20 @@ void ORVCorrGraphView::RebuildSeries() {
   const int k = SelectedOutput();
   if (k < 0 || !HasErrors())
     return;
-  const EcaModel& model = GetDoc().GetModel();
-  const LocalErrorModel& filtrationErrors = model.filtrationErrorModel();
-  const LocalErrorModel& verificationErrors = model.verificationErrorModel();
-  bool verification = ShowVerification;
-  if (verification && verificationErrors.totalRms() < 0) {
+  const ChartSeries data = BuildChartSeries(GetDoc().GetModel(), k, ShowFiltration, ShowVerification);
+  if (data.VerificationUnavailable)
     // Left out of this drawing only: the user's choice stays for the next error distribution.
     GetDoc().Services().MessageBox({.Text = "Penalty coefficient is too small!\nVerification gave no results!",
                                     .Caption = "WARNING",
                                     .Icon = TMsgIcon::Stop,
                                     .Owner = this});
-    verification = false;
-  }
-  const std::vector<int> outputs = model.indexList(Parameter::Output);
-  if (k >= static_cast<int>(outputs.size()))
-    return;
-  const int variable = outputs[static_cast<std::size_t>(k)] + 1;
-  const bool filtration = ShowFiltration;
+  const bool filtration = data.Filtration;
+  const bool verification = data.Verification;
   DrawsFiltration = filtration;
   DrawsVerification = verification;
+  Plotted = data.Plotted;
 
-  const int capacity = model.vectorCount() + 1;
+  const int capacity = static_cast<int>(data.Plotted.size()) + 1;
   const QColor green = TNamedColor::LtGreen();
   const QColor red = TNamedColor::LtRed();
   auto filtrationErrorSeries = BrushSeries(capacity, green);
@@ -247,16 +243,10 @@ void ORVCorrGraphView::RebuildSeries() {
   auto storedValues = PenSeries(capacity, TNamedColor::Black());
   auto filtrationValues = PenSeries(capacity, green);
   auto verificationValues = PenSeries(capacity, red);
-  for (int row = 1; row <= model.vectorCount(); ++row) {
-    if (model.vector(row - 1).isEmpty())
-      continue;
-    const float a = model.getValue(row, variable);
-    const float f = filtrationErrors.getValue(row, k + 1);
-    const float e = verificationErrors.getValue(row, k + 1);
-    // A missing value would plot as a number next to 0.
-    if (isMissing(a) || (filtration && isMissing(f)) || (verification && isMissing(e)))
-      continue;
-    Plotted.push_back(row);
+  for (std::size_t i = 0; i < data.Plotted.size(); ++i) {
+    const float a = data.Stored[i];
+    const float f = data.FiltrationErrors[i];
+    const float e = data.VerificationErrors[i];
     const float filtered = a + f;
     const float verified = a + e;
     filtrationErrorSeries->Add(f);
@@ -421,10 +411,47 @@ void ORVCorrGraphView::contextMenuEvent(QContextMenuEvent* event) {
     return;
   QMenu menu(this);
   menu.addAction(QStringLiteral("Save chart as..."), this, &ORVCorrGraphView::SaveChartAs);
+  menu.addAction(QStringLiteral("Copy chart"), this, &ORVCorrGraphView::CopyChart);
   menu.exec(event->globalPos());
 }
 
-void ORVCorrGraphView::SaveChartAs() { TChartWindow::SaveChartAs(CurrentChart(), GetDoc().Services(), logicalDpiY(), this); }
+std::unique_ptr<LabelledChart> ORVCorrGraphView::ExportedChart() {
+  Chart2D& chart = CurrentChart();
+  auto picture = std::make_unique<LabelledChart>(chart);
+  picture->Font = chart.XTitleFont;
+  const QString mode = DrawsFiltration && DrawsVerification ? QStringLiteral("F+V")
+                       : DrawsVerification                 ? QStringLiteral("V")
+                                                           : QStringLiteral("F");
+  if (SelectedOutput() >= 0)
+    picture->Heading = Outputs->currentText() + QStringLiteral(" - ") + mode;
+  for (const QLabel* rms : {FiltrationRms, VerificationRms})
+    if (!rms->text().isEmpty())
+      picture->Notes.push_back(rms->text());
+  const QColor green = TNamedColor::LtGreen();
+  const QColor red = TNamedColor::LtRed();
+  const QString what = CurrentMode == BarMode ? QStringLiteral(" error") : QString();
+  if (CurrentMode == LineMode && (DrawsFiltration || DrawsVerification))
+    picture->Legend.push_back({QStringLiteral("Values from the model"), TNamedColor::Black()});
+  if (DrawsFiltration)
+    picture->Legend.push_back({QStringLiteral("Filtration") + what, green});
+  if (DrawsVerification)
+    picture->Legend.push_back({QStringLiteral("Verification") + what, red});
+  picture->Left = chart.Left;
+  picture->Top = chart.Top - picture->HeaderHeight();
+  picture->Right = chart.Right;
+  picture->Bottom = chart.Bottom;
+  return picture;
+}
+
+void ORVCorrGraphView::SaveChartAs() {
+  const std::unique_ptr<LabelledChart> picture = ExportedChart();
+  TChartWindow::SaveChartAs(*picture, GetDoc().Services(), logicalDpiY(), this);
+}
+
+void ORVCorrGraphView::CopyChart() {
+  const std::unique_ptr<LabelledChart> picture = ExportedChart();
+  TClipboard::SetImage(TChartFile::Render(*picture, logicalDpiY()));
+}
 
 bool ORVCorrGraphView::HandlesCommand(int id) const {
   switch (id) {

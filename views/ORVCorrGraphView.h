@@ -18,6 +18,7 @@
 // changed.
 
 #include <QPoint>
+#include <memory>
 #include <vector>
 
 #include "BarChart2D.h"
@@ -25,6 +26,7 @@
 #include "LineChart2D.h"
 #include "TWindowView.h"
 
+class LabelledChart;
 class ORVNDoc;
 class QComboBox;
 class QLabel;
@@ -98,7 +100,11 @@ public:
   // The error report of the data shown on the clipboard.
   void Copy();
   void ShowGlobalErrorReport();
+  // The chart as a picture of its own: the chart shown, with the output, the mode, the RMS
+  // figures and a legend of its series above it. Saved as PNG or SVG, or copied as an image.
+  std::unique_ptr<LabelledChart> ExportedChart();
   void SaveChartAs();
+  void CopyChart();
   // The model vectors whose points the PRD chart drew inside the rectangle (in the view's
   // coordinates; left and top edges in, right and bottom out), each once, in ascending order.
   std::vector<int> VectorsInRect(int left, int top, int right, int bottom) const;

@@ -2,6 +2,8 @@
 
 #include <QMetaObject>
 #include <algorithm>
+#include <cfloat>
+#include <optional>
 #include <memory>
 
 #include "AddRowColDlg.h"
@@ -11,15 +13,17 @@
 #include "NNTopRowWindow.h"
 #include "NewNNDlg.h"
 #include "NormParamDlg.h"
+#include "ParDlg.h"
 #include "StatisticDlg.h"
 #include "TClipboard.h"
-#include "TCellEdit.h"
 #include "TClipboardBlock.h"
 #include "TDocManager.h"
 #include "TDocTemplate.h"
+#include "TGridState.h"
 #include "TMDIChild.h"
 #include "TWaitCursor.h"
 #include "document/ORVNDoc.h"
+#include "engine/MissingValue.h"
 
 namespace {
 
@@ -39,7 +43,7 @@ ORVNEditView::ORVNEditView(ORVNDoc& document, WithoutGrids, QWidget* parent) : T
 
 ORVNEditView::ORVNEditView(ORVNDoc& document, QWidget* parent) : ORVNEditView(document, WithoutGrids{}, parent) {
   FillEmptyModel();
-  InstallGrids(new NNEditCellWindow(this, App().CellEdit), new NNTopRowWindow(this), new NNLeftColWindow(this));
+  InstallGrids(new NNEditCellWindow(this), new NNTopRowWindow(this), new NNLeftColWindow(this));
   RebuildColumnEdges();
   const EcaModel& model = document.GetModel();
   SetRowCounts(model.vectorCount() - 1);
@@ -56,7 +60,11 @@ void ORVNEditView::FillEmptyModel() {
   // A model read with variables but no rows (or rows but no variables) keeps what it has.
   if (model.variableCount() == 0)
     for (int i = 1; i <= size.Variables; ++i)
-      model.appendVariable(new Parameter("P:" + std::to_string(i), Parameter::Excluded, 0, 0));
+    {
+      auto* variable = new Parameter("P:" + std::to_string(i), Parameter::Excluded, 0, 0);
+      variable->rangeSet = false;  // the values typed in will say what the range is
+      model.appendVariable(variable);
+    }
   if (model.vectorCount() == 0) {
     model.vectors().setGrowthStep(std::max(20, size.ModelVectors / 10));
     model.vectors().reserve(size.ModelVectors);
@@ -207,41 +215,103 @@ void ORVNEditView::PasteText(const std::string& text) {
   const int row0 = MainGrid->GetCurRow(), col0 = MainGrid->GetCurCol();
   int width = block.Columns(), rows = block.Rows();
   const int vectors = doc.GetModel().vectorCount();
-  int available = doc.GetModel().variableCount() - col0;
+  const int variables = doc.GetModel().variableCount();
+  int available = variables - col0;
   if (width >= available + 1 &&
       Ask("A column in the clipboard will overwrite the 'comment' column.\nDo you want to overwrite it?"))
     ++available;
+  // Every question comes before the first change: a paste refused for a text that is no number
+  // must leave the model as it was.
+  int addColumns = 0, addRows = 0;
+  if (available < width) {
+    if (Ask(Format("%i column(s) must be added to fit the clipboard data into the model!\n"
+                   "Do you want to add necessary column(s)?",
+                   width - available)))
+      addColumns = width - available;
+    else
+      width = available;
+  }
+  if (vectors - row0 < rows) {
+    if (ConfirmRowsForPaste(rows - (vectors - row0)))
+      addRows = rows - (vectors - row0);
+    else
+      rows = vectors - row0;
+  }
+  // Where the fields land once the columns are added: appended variables move the comment column.
+  const int commentColumn = variables + addColumns;
+  const int columns = std::max(0, std::min(width, commentColumn + 1 - col0));
+  rows = std::max(0, std::min(rows, vectors + addRows - row0));
+  const auto field = [&](int i, int j) -> const std::string* {
+    const std::vector<std::string>& fields = block.Fields(i);
+    return j < static_cast<int>(fields.size()) ? &fields[static_cast<std::size_t>(j)] : nullptr;
+  };
+
+  // A block that is partly numbers is refused whole, with the message typing gives, for the first
+  // field that is no number; then the range of every variable must take the values pasted into it,
+  // as when they are typed.
+  if (const std::optional<std::string> refused = block.FirstNonNumber(rows, std::min(columns, commentColumn - col0))) {
+    services.MessageBox({.Text = "Entered string '" + *refused + "' is not a number!", .Caption = "ERROR", .Owner = this});
+    return;
+  }
+  std::vector<float> lowest(static_cast<std::size_t>(columns), FLT_MAX);
+  std::vector<float> highest(static_cast<std::size_t>(columns), -FLT_MAX);
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0; j < columns && col0 + j < commentColumn; ++j)
+      if (const std::string* text = field(i, j)) {
+        const float value = TClipboardBlock::Value(*text);
+        if (isMissing(value))
+          continue;
+        lowest[static_cast<std::size_t>(j)] = std::min(lowest[static_cast<std::size_t>(j)], value);
+        highest[static_cast<std::size_t>(j)] = std::max(highest[static_cast<std::size_t>(j)], value);
+      }
+  // Asked on a copy: the ranges change with the cells, in one step to undo. A range the user would
+  // not widen keeps the cells whose values lie outside it.
+  std::vector<std::optional<Parameter>> ranges(static_cast<std::size_t>(columns));
+  for (int j = 0; j < columns && col0 + j < variables; ++j) {
+    const std::size_t at = static_cast<std::size_t>(j);
+    if (lowest[at] > highest[at])
+      continue;
+    Parameter widened = doc.GetModel().variable(col0 + j);
+    if (ParDlg::AcceptIntoRange(this, services, widened, lowest[at], highest[at]))
+      ranges[at] = widened;
+  }
+
   // The columns and rows added and the cells written are one step to undo.
   doc.EditAsOneStep([&] {
-    if (available < width) {
-      if (Ask(Format("%i column(s) must be added to fit the clipboard data into the model!\n"
-                     "Do you want to add necessary column(s)?",
-                     width - available)))
-        doc.InsertVariables(this, width - available, -1);
-      else
-        width = available;
-    }
-    if (vectors - row0 < rows) {
-      if (ConfirmRowsForPaste(rows - (vectors - row0)))
-        doc.InsertModelVectors(this, rows - (vectors - row0), -1);
-      else
-        rows = vectors - row0;
-    }
+    if (addColumns > 0)
+      doc.InsertVariables(this, addColumns, -1);
+    if (addRows > 0)
+      doc.InsertModelVectors(this, addRows, -1);
 
     TWaitCursor wait;
     EcaModel& model = doc.GetModel();
-    const int variables = model.variableCount();  // appended columns moved the comment column
     rows = std::min(rows, model.vectorCount() - row0);
-    doc.EditCells(DocumentEdit::ModelVectors, row0, col0, rows, width, [&] {
+    doc.EditCells(DocumentEdit::ModelVectors, row0, col0, rows, columns, [&] {
+      for (int j = 0; j < columns && col0 + j < model.variableCount(); ++j) {
+        const std::size_t at = static_cast<std::size_t>(j);
+        Parameter& variable = model.variable(col0 + j);
+        if (ranges[at]) {
+          variable.rangeMinimum = ranges[at]->rangeMinimum;
+          variable.rangeMaximum = ranges[at]->rangeMaximum;
+        } else if (col0 + j >= variables && lowest[at] <= highest[at]) {
+          ParDlg::AcceptIntoRange(this, services, variable, lowest[at], highest[at]);  // new: never asks
+        }
+      }
       for (int i = 0; i < rows; ++i) {
         ModelVector& vector = model.vector(row0 + i);
-        const std::vector<std::string>& fields = block.Fields(i);
-        const int count = std::min(width, static_cast<int>(fields.size()));
-        for (int j = 0; j < count && col0 + j <= variables; ++j) {
-          if (col0 + j == variables)
-            vector.setComment(TClipboardBlock::Comment(fields[static_cast<std::size_t>(j)]));
-          else
-            vector[col0 + j] = TClipboardBlock::Value(fields[static_cast<std::size_t>(j)]);
+        for (int j = 0; j < columns; ++j) {
+          const std::string* text = field(i, j);
+          if (!text)
+            continue;
+          if (col0 + j == commentColumn) {
+            vector.setComment(TClipboardBlock::Comment(*text));
+            continue;
+          }
+          const float value = TClipboardBlock::Value(*text);
+          const Parameter& variable = model.variable(col0 + j);
+          if (!isMissing(value) && (value < variable.rangeMinimum || value > variable.rangeMaximum))
+            continue;  // the user kept the range
+          vector[col0 + j] = value;
         }
       }
     });
@@ -318,8 +388,7 @@ void ORVNEditView::ExecuteCommand(int id) {
 }
 
 bool ORVNEditView::IsEditingCell() const {
-  const TCellEdit* editor = MainGrid->GetEditor();
-  return editor && editor->hasFocus();
+  return GetGridState()->EditOpen;
 }
 
 void ORVNEditView::AddRows() {

@@ -11,7 +11,7 @@
 #include "document/ORVNDoc.h"
 
 ORVNErrorView::ORVNErrorView(ORVNDoc& document, QWidget* parent) : ORVNEditView(document, WithoutGrids{}, parent) {
-  InstallGrids(new NNErrorCellWindow(this, App().CellEdit), new NNTopRowErrorWindow(this),
+  InstallGrids(new NNErrorCellWindow(this), new NNTopRowErrorWindow(this),
                new NNLeftColErrorWindow(this));
   const int height = 3 * static_cast<int>(App().CharHeight * 0.8888888888888888);
   MainGrid->SetRowHeight(height);

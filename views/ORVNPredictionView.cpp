@@ -10,7 +10,7 @@
 #include "NNPredictionCellWindow.h"
 #include "NNTopRowPredictionWindow.h"
 #include "PredParamDlg.h"
-#include "TCellEdit.h"
+#include "TGridState.h"
 #include "TClipboard.h"
 #include "TClipboardBlock.h"
 #include "TWaitCursor.h"
@@ -27,7 +27,7 @@ int PredictionRowsToAdd = 3;
 ORVNPredictionView::ORVNPredictionView(ORVNDoc& document, QWidget* parent)
     : ORVNEditView(document, WithoutGrids{}, parent) {
   AppendEmptyRows();
-  InstallGrids(new NNPredictionCellWindow(this, App().CellEdit), new NNTopRowPredictionWindow(this),
+  InstallGrids(new NNPredictionCellWindow(this), new NNTopRowPredictionWindow(this),
                new NNLeftColPredictionWindow(this));
   BaseRowHeight = MainGrid->GetRowHeight();
   RebuildColumnEdges();
@@ -113,6 +113,14 @@ void ORVNPredictionView::PasteText(const std::string& text) {
                          .Icon = TMsgIcon::Information,
                          .Owner = this});
     width = available;
+  }
+  // A block that is partly numbers is refused whole, with the message typing gives.
+  if (const std::optional<std::string> refused = block.FirstNonNumber(rows, width)) {
+    services.MessageBox({.Text = "Entered string '" + *refused + "' is not a number!",
+                         .Caption = "ERROR",
+                         .Icon = TMsgIcon::Stop,
+                         .Owner = this});
+    return;
   }
   // The rows added and the cells written are one step to undo.
   doc.EditAsOneStep([&] {
@@ -215,8 +223,7 @@ void ORVNPredictionView::ToggleLocalError() {
 }
 
 void ORVNPredictionView::Calculate() {
-  if (TCellEdit* editor = MainGrid->GetEditor(); editor && editor->AttachedGrid() == MainGrid)
-    editor->CommitOpenEdit();
+  GetGridState()->CommitOpenEdit(false);
   ORVNDoc& doc = GetDoc();
   doc.Predict(this);
   doc.NotifyViews(ORVNDoc::vnModelChanged);

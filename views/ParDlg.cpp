@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "TCNumber.h"
 #include "engine/Parameter.h"
@@ -48,4 +49,22 @@ ParDlg::ParDlg(QWidget* parent, TUserServices& services, const Parameter& variab
   layout->addWidget(new QLabel(QStringLiteral("or"), this));
   layout->addWidget(new QLabel(QStringLiteral("Press Cancel to discard entered value."), this));
   layout->addLayout(CreateStandardButtons());
+}
+
+bool ParDlg::AcceptIntoRange(QWidget* parent, TUserServices& services, Parameter& variable, float lowest,
+                             float highest) {
+  if (lowest >= variable.rangeMinimum && highest <= variable.rangeMaximum)
+    return true;
+  if (variable.rangeSet) {
+    const bool above = highest > variable.rangeMaximum;
+    const bool below = lowest < variable.rangeMinimum;
+    const float shown =
+        above && (!below || highest - variable.rangeMaximum >= variable.rangeMinimum - lowest) ? highest : lowest;
+    ParDlg question(parent, services, variable, shown);
+    if (question.exec() != QDialog::Accepted)
+      return false;
+  }
+  variable.rangeMaximum = std::max(variable.rangeMaximum, highest);
+  variable.rangeMinimum = std::min(variable.rangeMinimum, lowest);
+  return true;
 }

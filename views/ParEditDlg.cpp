@@ -4,14 +4,17 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cfloat>
+#include <iterator>
 
 #include "TDoubleValidator.h"
+#include "TGridNavigation.h"
 #include "TIntValidator.h"
 #include "TNameValidator.h"
 #include "engine/Parameter.h"
@@ -108,6 +111,14 @@ ParEditDlg::ParEditDlg(QWidget* parent, TUserServices& services, Parameter& desc
   layout->addLayout(grid);
   layout->addLayout(CreateStandardButtons());
 
+  // Tab follows the layout: down the left column of each band, then its right column.
+  QWidget* order[] = {NameEdit,    InputButton, OutputButton, ExcludeButton, DiscreteBox, MinimumEdit,
+                      MaximumEdit, LeftButton,  CenterButton, RightButton,   DecimalsEdit, CellWidthEdit};
+  for (std::size_t i = 1; i < std::size(order); ++i)
+    setTabOrder(order[i - 1], order[i]);
+  for (QLineEdit* edit : {NameEdit, MinimumEdit, MaximumEdit, DecimalsEdit, CellWidthEdit})
+    edit->installEventFilter(this);
+
   ParEditRecord& record = SharedRecord();
   record = LoadRecord(Descriptor);
   NameValidator->SetText(NameEdit, QString::fromStdString(record.Name));
@@ -124,6 +135,22 @@ ParEditDlg::ParEditDlg(QWidget* parent, TUserServices& services, Parameter& desc
   CenterButton->setChecked(record.AlignCenter);
   RightButton->setChecked(record.AlignRight);
   CellWidthValidator->SetText(CellWidthEdit, CellWidthValidator->Text(record.CellWidth));
+}
+
+bool ParEditDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const TGridNavigation::Step step = TGridNavigation::StepOfKey(key->key(), key->modifiers());
+    if (step == TGridNavigation::Up) {
+      focusPreviousChild();
+      return true;
+    }
+    if (step == TGridNavigation::Down && watched != CellWidthEdit) {
+      focusNextChild();
+      return true;
+    }
+  }
+  return THelpDialog::eventFilter(watched, event);
 }
 
 ParEditRecord& ParEditDlg::SharedRecord() {

@@ -71,6 +71,9 @@ public:
   static TMessageRequest MinimumAboveMaximum();
 
 protected:
+  // Enter in a field goes on to the next control as Tab does, Shift+Enter back; Enter in the last
+  // field (cell width) is the dialog's OK.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   bool ValidateTogether() override;
   void TransferFromControls() override;
 

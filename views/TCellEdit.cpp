@@ -4,8 +4,9 @@
 #include <QKeyEvent>
 
 #include "AppValues.h"
-#include "TCellWindow.h"
 #include "TFilterValidator.h"
+#include "TGridNavigation.h"
+#include "TGridState.h"
 
 TCellEdit::TCellEdit(QWidget* parent) : QLineEdit(parent) {
   setObjectName(QString::number(ControlId));
@@ -15,42 +16,81 @@ TCellEdit::TCellEdit(QWidget* parent) : QLineEdit(parent) {
   Limit->LimitTyping(this, TextLimit);
   setFixedWidth(20 * App().CharWidth);
   setMinimumHeight(App().CharHeight);
+
+  TGridState& hub = TGridState::Hub();
+  connect(&hub, &TGridState::EditorWanted, this, [this](TGridState* state) {
+    if (Serves(state))
+      Attach(state);
+  });
+  connect(&hub, &TGridState::CellShown, this, [this](TGridState* state, const QString& text) {
+    // Only the grid the editor works for may change its text: a view in the background that moves
+    // its cursor must not put its cell into an edit the user then commits elsewhere.
+    if (state == State)
+      ShowText(text);
+  });
+  connect(&hub, &TGridState::TypingWanted, this, [this](TGridState* state, QChar character) {
+    if (Serves(state))
+      StartTyping(state, character);
+  });
+  connect(&hub, &TGridState::EditWanted, this, [this](TGridState* state) {
+    if (Serves(state)) {
+      if (State != state)
+        Attach(state);
+      setFocus(Qt::OtherFocusReason);
+    }
+  });
+  connect(&hub, &TGridState::KeyForEdit, this, [this](TGridState* state, QKeyEvent* event) {
+    if (state == State)
+      TakeKey(event);
+  });
+  connect(&hub, &TGridState::OpenEditCommitWanted, this, [this](TGridState* onlyFor) {
+    if (!onlyFor || onlyFor == State)
+      CommitOpenEdit();
+  });
+  connect(&hub, &TGridState::Released, this, &TCellEdit::Forget);
 }
 
-TCellWindow* TCellEdit::AttachedGrid() const { return Grid; }
+TGridState* TCellEdit::AttachedState() const { return State; }
 
-void TCellEdit::Attach(TCellWindow* grid) {
-  if (ReturningFocus && Grid == grid)
+bool TCellEdit::IsCursorKeysEdit() const { return !State || State->CursorKeysEdit; }
+
+bool TCellEdit::Serves(const TGridState* state) const {
+  const QWidget* owner = state ? state->Owner() : nullptr;
+  return owner && owner->window() == window();
+}
+
+void TCellEdit::Attach(TGridState* state) {
+  if (ReturningFocus && State == state)
     return;
-  Grid = grid;
-  ShowText(grid->GetCellText(grid->GetCurRow(), grid->GetCurCol(), true));
+  // An edit belongs to the cell it was opened on: another grid's state has none open.
+  if (State && State != state)
+    State->EditOpen = false;
+  State = state;
+  ShowText(state && state->CurrentText ? state->CurrentText() : QString());
 }
 
-void TCellEdit::Detach(TCellWindow* grid) {
-  if (Grid != grid)
+void TCellEdit::Forget(TGridState* state) {
+  if (State != state)
     return;
   // The text belonged to a cell that is gone: with no view left it would stand there stale.
-  Grid = nullptr;
+  State = nullptr;
   ShowText({});
 }
 
 void TCellEdit::ShowText(const QString& text) {
-  EditOpen = false;
+  if (State)
+    State->EditOpen = false;
   Limit->SetText(this, text);
 }
 
-void TCellEdit::StartTyping(TCellWindow* grid, QChar character) {
-  if (Grid != grid)
-    Attach(grid);
+void TCellEdit::StartTyping(TGridState* state, QChar character) {
+  if (State != state)
+    Attach(state);
   clear();
-  EditOpen = true;
-  CursorKeysEdit = false;
+  State->EditOpen = true;
+  State->CursorKeysEdit = false;
   setFocus(Qt::OtherFocusReason);
   insert(QString(character));
-}
-
-bool TCellEdit::IsTypingInto(const TCellWindow* grid) const {
-  return EditOpen && !CursorKeysEdit && Grid == grid;
 }
 
 void TCellEdit::TakeKey(QKeyEvent* event) {
@@ -59,15 +99,16 @@ void TCellEdit::TakeKey(QKeyEvent* event) {
 }
 
 void TCellEdit::CommitOpenEdit() {
-  if (EditOpen && Grid)
+  if (State && State->EditOpen)
     Commit();
 }
 
 bool TCellEdit::event(QEvent* event) {
-  // Tab belongs to the edit, not to the focus chain of the tool bar.
-  if (event->type() == QEvent::KeyPress && Grid) {
+  // Tab and Shift+Tab belong to the edit, not to the focus chain of the tool bar.
+  if (event->type() == QEvent::KeyPress && State) {
     auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
       keyPressEvent(key);
       return true;
     }
@@ -77,34 +118,39 @@ bool TCellEdit::event(QEvent* event) {
 
 void TCellEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
-  if (Grid && !Grid->CanEditCell(Grid->GetCurRow(), Grid->GetCurCol())) {
+  if (!State)
+    return;
+  if (!State->CanEditCurrent || !State->CanEditCurrent()) {
     QApplication::beep();
     ReturnFocus();
     return;
   }
   // The focus that a typed edit asked for may arrive late, with the window; it stays a typed edit.
-  if (!EditOpen || event->reason() == Qt::MouseFocusReason)
-    CursorKeysEdit = true;
-  EditOpen = true;
+  if (!State->EditOpen || event->reason() == Qt::MouseFocusReason)
+    State->CursorKeysEdit = true;
+  State->EditOpen = true;
 }
 
 void TCellEdit::keyPressEvent(QKeyEvent* event) {
-  if (!Grid) {
+  if (!State) {
     QLineEdit::keyPressEvent(event);
     return;
   }
   const int key = event->key();
-  switch (key) {
-  case Qt::Key_Return:
-  case Qt::Key_Enter:
+  // Enter, Tab and their Shift forms finish any edit and step the grid's cursor.
+  if (TGridNavigation::StepOfKey(key, event->modifiers()) != TGridNavigation::None) {
+    const QPointer<TGridState> state = State;
     Commit();
     ReturnFocus();
+    if (state)
+      emit state->KeyForwarded(key, event->modifiers() & Qt::ShiftModifier);
     return;
+  }
+  switch (key) {
   case Qt::Key_Escape:
-    EditOpen = false;
+    State->EditOpen = false;
     ReturnFocus();
     return;
-  case Qt::Key_Tab:
   case Qt::Key_PageUp:
   case Qt::Key_PageDown:
   case Qt::Key_Left:
@@ -112,16 +158,14 @@ void TCellEdit::keyPressEvent(QKeyEvent* event) {
   case Qt::Key_Up:
   case Qt::Key_Down:
     // Only the plain keys commit and move; with Shift or Ctrl they stay the edit's own.
-    if (!CursorKeysEdit && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-      const QPointer<TCellWindow> grid = Grid;
+    if (!State->CursorKeysEdit && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      const QPointer<TGridState> state = State;
       Commit();
       ReturnFocus();
-      if (grid)
-        grid->ForwardKey(key);
+      if (state)
+        emit state->KeyForwarded(key, {});
       return;
     }
-    if (key == Qt::Key_Tab)
-      return;  // nothing to move inside the text
     break;
   default: break;
   }
@@ -129,15 +173,17 @@ void TCellEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void TCellEdit::Commit() {
-  EditOpen = false;
-  if (Grid)
-    Grid->SetCellText(text());
+  if (!State)
+    return;
+  State->EditOpen = false;
+  if (State->CommitText)
+    State->CommitText(text());
 }
 
 void TCellEdit::ReturnFocus() {
-  if (!Grid)
+  if (!State)
     return;
   ReturningFocus = true;
-  Grid->TakeFocus();
+  emit State->FocusWanted();
   ReturningFocus = false;
 }

@@ -7,30 +7,37 @@
 #include <algorithm>
 
 #include "AppValues.h"
-#include "TCellEdit.h"
+#include "TGridState.h"
 #include "TNamedColor.h"
-#include "TSSView.h"
 
-TCellWindow::TCellWindow(TSSView* view, TCellEdit* editor)
-    : QWidget(view), View(view),
+TCellWindow::TCellWindow(QWidget* view, TGridState* viewState, bool headerStrip)
+    : QWidget(view), Shared(viewState),
+      Cells(viewState && !headerStrip ? viewState : new TGridState(this)),
       Colors{TNamedColor::Black(), TNamedColor::Black(),  TNamedColor::White(), TNamedColor::LtGray(),
              TNamedColor::LtRed(), TNamedColor::White(), TNamedColor::Gray()},
-      Editor(editor), RowHeight(static_cast<int>(App().CharHeight * 0.8888888888888888)),
-      ColWidth(12 * App().CharWidth) {
+      CurRow(Cells->CurRow), CurCol(Cells->CurCol), FirstRow(Cells->FirstRow), FirstCol(Cells->FirstCol),
+      MaxFirstRow(Cells->MaxFirstRow), MaxFirstCol(Cells->MaxFirstCol), AnchorCol(Cells->AnchorCol),
+      AnchorRow(Cells->AnchorRow), ExtentCol(Cells->ExtentCol), ExtentRow(Cells->ExtentRow),
+      RowHeight(static_cast<int>(App().CharHeight * 0.8888888888888888)), ColWidth(12 * App().CharWidth),
+      HeaderStrip(headerStrip) {
   // Every pixel is painted here, which lets a scroll move the pixels and repaint only the strip
   // it uncovers.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);
+  if (IsMainGrid()) {
+    // What the editor reads and commits: the current cell, through the cell operations.
+    Shared->CurrentText = [this] { return GetCellText(CurRow, CurCol, true); };
+    Shared->CanEditCurrent = [this] { return CanEditCell(CurRow, CurCol); };
+    Shared->CommitText = [this](const QString& text) { SetCellText(text); };
+  }
 }
 
 TCellWindow::~TCellWindow() {
-  if (Editor)
-    Editor->Detach(this);
+  if (IsMainGrid())
+    Shared->Release();
 }
 
 void TCellWindow::SetCellText(const QString&) {}
-
-TCellEdit* TCellWindow::GetEditor() const { return Editor; }
 
 bool TCellWindow::CanEditCell(int, int) { return true; }
 
@@ -207,9 +214,9 @@ void TCellWindow::UpdateScrollRanges(const QRect& client) {
   // the range would show no rows at all.
   FirstRow = std::min(FirstRow, MaxFirstRow);
   FirstCol = std::min(FirstCol, MaxFirstCol);
-  if (!HeaderStrip && View) {
-    View->SetScrollRange(Qt::Vertical, MaxFirstRow);
-    View->SetScrollRange(Qt::Horizontal, MaxFirstCol);
+  if (IsMainGrid()) {
+    emit Shared->ScrollRangeChanged(Qt::Vertical, MaxFirstRow);
+    emit Shared->ScrollRangeChanged(Qt::Horizontal, MaxFirstCol);
   }
   SetScrollPosition(Qt::Vertical, FirstRow);
   SetScrollPosition(Qt::Horizontal, FirstCol);
@@ -223,6 +230,24 @@ void TCellWindow::ScrollTo(int row, int col) {
   ShowCursor();
   SetScrollPosition(Qt::Vertical, FirstRow);
   SetScrollPosition(Qt::Horizontal, FirstCol);
+}
+
+void TCellWindow::ScrollIntoView(int row, int col) {
+  int firstRow = FirstRow, firstCol = FirstCol;
+  if (row < firstRow)
+    firstRow = row;
+  else
+    while (firstRow < MaxFirstRow && RowBottom(row) - RowBottom(firstRow - 1) > height())
+      ++firstRow;
+  if (col < firstCol)
+    firstCol = col;
+  else
+    while (firstCol < MaxFirstCol && ColumnRight(col) - ColumnRight(firstCol - 1) > width())
+      ++firstCol;
+  if (firstRow != FirstRow)
+    VerticalScroll(ThumbPosition, firstRow);
+  if (firstCol != FirstCol)
+    HorizontalScroll(ThumbPosition, firstCol);
 }
 
 void TCellWindow::SetRowCount(int lastRow) {
@@ -240,15 +265,14 @@ void TCellWindow::SetColumnCount(int lastCol) {
 }
 
 void TCellWindow::AttachEditor() {
-  if (Editor)
-    Editor->Attach(this);
+  if (IsMainGrid())
+    Shared->WantEditor();
 }
 
 void TCellWindow::LoadEditor() {
-  // Only the grid the editor works for may change its text: a view in the background that moves
-  // its cursor must not put its cell into an edit the user then commits elsewhere.
-  if (Editor && Editor->AttachedGrid() == this)
-    Editor->ShowText(GetCellText(CurRow, CurCol, true));
+  // The editor takes the text only when it works for this grid's view.
+  if (IsMainGrid())
+    Shared->ShowCurrentText(GetCellText(CurRow, CurCol, true));
 }
 
 void TCellWindow::KeyDown(int key, Qt::KeyboardModifiers modifiers) {
@@ -261,10 +285,10 @@ void TCellWindow::KeyDown(int key, Qt::KeyboardModifiers modifiers) {
   }
   if (modifiers != Qt::NoModifier)
     return;
-  if (Editor) {
+  if (IsMainGrid()) {
     if (key == Qt::Key_F2 && CanEditCell(CurRow, CurCol)) {
       DeselectView();
-      Editor->setFocus(Qt::OtherFocusReason);
+      Shared->StartEdit();
       return;
     }
     if (key == Qt::Key_Delete && CanEditCell(CurRow, CurCol)) {
@@ -289,10 +313,10 @@ void TCellWindow::KeyDown(int key, Qt::KeyboardModifiers modifiers) {
 void TCellWindow::CharTyped(QChar character) {
   // Every printable character starts the edit: a comment typed in lower case must not lose its
   // first word to the blank that came after it.
-  if (!Editor || !character.isPrint() || !CanEditCell(CurRow, CurCol))
+  if (!IsMainGrid() || !character.isPrint() || !CanEditCell(CurRow, CurCol))
     return;
   DeselectView();
-  Editor->StartTyping(this, character);
+  Shared->StartTyping(character);
 }
 
 void TCellWindow::MoveToCorner(bool last) {
@@ -466,27 +490,27 @@ void TCellWindow::HorizontalScroll(ScrollRequest request, int position) {
 }
 
 void TCellWindow::SetScrollPosition(Qt::Orientation orientation, int position) {
-  if (!HeaderStrip && View)
-    View->SetScrollPosition(orientation, position);
+  if (IsMainGrid())
+    emit Shared->ScrollPositionChanged(orientation, position);
 }
 
 void TCellWindow::TakeFocus() {
-  if (View)
-    View->setFocus(Qt::OtherFocusReason);
+  if (Shared)
+    emit Shared->FocusWanted();
   else
     setFocus(Qt::OtherFocusReason);
 }
 
-void TCellWindow::ForwardKey(int key) {
-  if (View)
-    View->KeyDown(key);
+void TCellWindow::ForwardKey(int key, Qt::KeyboardModifiers modifiers) {
+  if (Shared)
+    emit Shared->KeyForwarded(key, modifiers);
   else
-    KeyDown(key);
+    KeyDown(key, modifiers);
 }
 
 void TCellWindow::DeselectView() {
-  if (View)
-    View->DeselectAll();
+  if (Shared)
+    emit Shared->DeselectAllWanted();
   else
     Deselect();
 }
@@ -581,10 +605,10 @@ void TCellWindow::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
     return;
   }
-  // A value typed and left for another cell is meant to stay, as in every spreadsheet. The strips
-  // have no editor of their own: the main grid's is the one editor of all views.
-  if (TCellEdit* editor = View && View->GetMainGrid() ? View->GetMainGrid()->GetEditor() : GetEditor())
-    editor->CommitOpenEdit();
+  // A value typed and left for another cell is meant to stay, as in every spreadsheet, whichever
+  // grid it was typed into.
+  if (Shared)
+    Shared->CommitOpenEdit(true);
   DeselectView();
   const QPoint point = event->position().toPoint();
   if (OfferPress(point))
@@ -593,14 +617,14 @@ void TCellWindow::mousePressEvent(QMouseEvent* event) {
   const QPoint cell = HitTest(point);
   if (cell.x() >= 0 && cell.y() >= 0) {
     SetSelection(cell.x(), cell.y(), cell.x(), cell.y());
-    if (!HeaderStrip && View)
-      View->MoveCursorTo(cell.y(), cell.x());
+    if (IsMainGrid())
+      emit Shared->CursorMoveWanted(cell.y(), cell.x());
     else
       SetCurrentCellAt(cell);
   }
   Captured = true;
-  if (HeaderStrip && View)
-    View->ExtendHeaderSelection(SelectionRect());
+  if (HeaderStrip && Shared)
+    emit Shared->HeaderSelectionExtended(SelectionRect());
 }
 
 void TCellWindow::mouseMoveEvent(QMouseEvent* event) {
@@ -614,8 +638,8 @@ void TCellWindow::mouseMoveEvent(QMouseEvent* event) {
   const QRect old = SelectionRect();
   SetSelection(AnchorCol, AnchorRow, cell.x(), cell.y());
   const QRect now = SelectionRect();
-  if (HeaderStrip && View && now != old)
-    View->ExtendHeaderSelection(old.united(now));
+  if (HeaderStrip && Shared && now != old)
+    emit Shared->HeaderSelectionExtended(old.united(now));
 }
 
 void TCellWindow::mouseReleaseEvent(QMouseEvent* event) {

@@ -12,12 +12,14 @@
 //
 // A spreadsheet view (TSSView) owns one main grid, which works with the shared cell editor and
 // the view's scroll bars, and two header strips. The view routes keys, characters and scroll
-// bar requests to its grids; the grids call back into the view to keep all three in step.
+// bar requests to its grids. The main grid keeps its cursor, selection and scroll position in the
+// view's TGridState, which it shares with the view and the editor; what involves the other grids
+// (focus, keys passed on, the strips, the scroll bars) it asks for through that state's signals,
+// and reaches the editor only through it. The strips keep a state of their own.
 // Painting touches only what changed: a cursor move repaints its two cells, a one-step scroll
 // moves the pixels and repaints the uncovered strip, so long tables scroll as smoothly as short.
 
 #include <QColor>
-#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -25,8 +27,7 @@
 #include <array>
 
 class QPainter;
-class TCellEdit;
-class TSSView;
+class TGridState;
 
 class TCellWindow : public QWidget {
   Q_OBJECT
@@ -48,9 +49,9 @@ public:
   // Requests of a scroll bar.
   enum ScrollRequest { LineUp, LineDown, PageUp, PageDown, ThumbPosition, OtherRequest };
 
-  // view: the owning view, nullptr for a grid on its own; editor: the shared cell editor for a
-  // view's main grid, nullptr otherwise.
-  TCellWindow(TSSView* view, TCellEdit* editor);
+  // view: the owning view and its grid state (TSSView::GetGridState), or nullptr for a grid on its
+  // own; headerStrip: one of the view's header strips rather than its main grid.
+  TCellWindow(QWidget* view, TGridState* viewState, bool headerStrip = false);
   ~TCellWindow() override;
 
   // The cell operations the views override.
@@ -80,8 +81,8 @@ public:
   int GetMaxFirstRow() const { return MaxFirstRow; }
   int GetMaxFirstCol() const { return MaxFirstCol; }
   int GetRowHeight() const { return RowHeight; }
-  TCellEdit* GetEditor() const;
-  TSSView* GetView() const { return View; }
+  // The state of the view this grid belongs to; nullptr for a grid on its own.
+  TGridState* GetViewState() const { return Shared; }
   bool IsHeaderStrip() const { return HeaderStrip; }
   QColor GetColor(Slot slot) const { return Colors[slot]; }
 
@@ -117,9 +118,11 @@ public:
   void UpdateScrollRanges(const QRect& client = {});
   // Scrolls as near to (row, col) as the ranges allow and makes the first visible cell current.
   void ScrollTo(int row, int col);
+  // Scrolls as little as brings the cell (row, col) fully into view; the cursor stays.
+  void ScrollIntoView(int row, int col);
   void SetRowCount(int lastRow);
   void SetColumnCount(int lastCol);
-  // Makes this grid the editor's and shows the current cell in it.
+  // Makes this grid the editor's and shows the current cell in it (a view's main grid).
   void AttachEditor();
 
   // The keys the view passes on: cursor and page keys, Ctrl+Home and Ctrl+End (first and last
@@ -138,7 +141,7 @@ public:
   // Gives the focus to the owning view (which attaches the editor), or takes it itself.
   void TakeFocus();
   // Passes a key on to the owning view, as if pressed there.
-  void ForwardKey(int key);
+  void ForwardKey(int key, Qt::KeyboardModifiers modifiers = {});
 
   // Draws text at a reference point the way the alignment code says.
   static void DrawAlignedText(QPainter& painter, int x, int y, const QString& text, int align);
@@ -165,25 +168,29 @@ protected:
   // The view's DeselectAll, or this grid's Deselect when it stands alone.
   void DeselectView();
 
-  TSSView* View;
+  // Whether this is a view's main grid, the one that works with the editor.
+  bool IsMainGrid() const { return Shared && !HeaderStrip; }
+
+  TGridState* Shared;  // the view's state, nullptr for a grid on its own
+  TGridState* Cells;   // where this grid's cursor, selection and scroll position live
   std::array<QColor, SlotCount> Colors;
-  int CurRow = 0;
-  int CurCol = 0;
+  // The fields of Cells under the names the grids have always used.
+  int& CurRow;
+  int& CurCol;
+  int& FirstRow;
+  int& FirstCol;
+  int& MaxFirstRow;
+  int& MaxFirstCol;
+  int& AnchorCol;
+  int& AnchorRow;
+  int& ExtentCol;
+  int& ExtentRow;
   int LastRow = 99;
   int LastCol = 99;
-  int FirstRow = 0;
-  int FirstCol = 0;
-  int MaxFirstCol = 0;
-  int MaxFirstRow = 0;
-  QPointer<TCellEdit> Editor;
   int RowHeight;
   int ColWidth;
-  int AnchorCol = 0;
-  int AnchorRow = 0;
-  int ExtentCol = 0;
-  int ExtentRow = 0;
   bool CursorHidden = false;
-  bool HeaderStrip = false;  // set by the two header strips
+  const bool HeaderStrip;
   bool Captured = false;     // a left press began in this window and the button is down
 
 private:

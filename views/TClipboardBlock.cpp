@@ -31,3 +31,15 @@ std::string TClipboardBlock::Comment(const std::string& field) {
     return field.substr(0, field.size() - 1);
   return field;
 }
+
+std::optional<std::string> TClipboardBlock::FirstNonNumber(int rows, int columns) const {
+  for (int i = 0; i < std::min(rows, Rows()); ++i) {
+    const std::vector<std::string>& fields = Fields(i);
+    for (int j = 0; j < std::min(columns, static_cast<int>(fields.size())); ++j) {
+      std::string cell = Comment(fields[static_cast<std::size_t>(j)]);
+      if (!cell.empty() && !ReadCellValue(cell))
+        return cell;
+    }
+  }
+  return std::nullopt;
+}

@@ -4,6 +4,7 @@
 // line feed at all is an empty block. The text ends at its length or at a zero byte. The
 // carriage return before a line feed stays with the line's last field; Value and Comment drop it.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ public:
   bool IsEmpty() const { return Lines.empty(); }
   // The fields of a line; a line may have fewer than Columns().
   const std::vector<std::string>& Fields(int row) const { return Lines[static_cast<std::size_t>(row)]; }
+
+  // The first field (row by row, without its carriage return) within the first `rows` lines and
+  // `columns` fields of each that holds text but no value a cell can take: a paste is refused
+  // whole for it. None when every field there is a number or empty.
+  std::optional<std::string> FirstNonNumber(int rows, int columns) const;
 
   // A field as a cell value: the number it holds (ReadCellValue, after the carriage return is
   // dropped), or MISSING_VALUE when it is empty or holds no value a cell can take.

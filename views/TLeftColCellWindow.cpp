@@ -5,10 +5,10 @@
 #include "AppValues.h"
 #include "TNamedColor.h"
 
-TLeftColCellWindow::TLeftColCellWindow(TSSView* view) : TCellWindow(view, nullptr) {
+TLeftColCellWindow::TLeftColCellWindow(QWidget* view, TGridState* viewState)
+    : TCellWindow(view, viewState, true) {
   LastCol = 0;
   Colors[CurrentBackColor] = TNamedColor::Gray();
-  HeaderStrip = true;
 }
 
 void TLeftColCellWindow::SetCurrentCell(int row, int) { TCellWindow::SetCurrentCell(row, 0); }

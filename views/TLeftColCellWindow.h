@@ -8,7 +8,7 @@
 class TLeftColCellWindow : public TCellWindow {
   Q_OBJECT
 public:
-  explicit TLeftColCellWindow(TSSView* view);
+  TLeftColCellWindow(QWidget* view, TGridState* viewState);
 
   void SetCurrentCell(int row, int col) override;
   bool RemoveColumn() override;

@@ -5,20 +5,22 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
+#include <utility>
 
 #include "AppValues.h"
-#include "TCellEdit.h"
 #include "TCellWindow.h"
 #include "TClipboard.h"
+#include "TGridState.h"
 #include "TLeftColCellWindow.h"
 #include "TNamedColor.h"
 #include "TTopRowCellWindow.h"
 #include "TWaitCursor.h"
 
 TSSView::TSSView(TFileDocument& document, QWidget* parent)
-    : TLayoutView(document, parent), VerticalBar(new QScrollBar(Qt::Vertical, this)),
-      HorizontalBar(new QScrollBar(Qt::Horizontal, this)) {
+    : TLayoutView(document, parent), GridState(new TGridState(this)),
+      VerticalBar(new QScrollBar(Qt::Vertical, this)), HorizontalBar(new QScrollBar(Qt::Horizontal, this)) {
   setFocusPolicy(Qt::StrongFocus);
+  FollowGridState();
   for (QScrollBar* bar : {VerticalBar, HorizontalBar}) {
     // Dragging the thumb moves the grid when the thumb is let go.
     bar->setTracking(false);
@@ -30,7 +32,24 @@ TSSView::TSSView(TFileDocument& document, QWidget* parent)
   }
 }
 
-TSSView::~TSSView() = default;
+TSSView::~TSSView() {
+  // The grids go before the state they keep their cursor in, which would otherwise go first, as
+  // the first child made.
+  delete std::exchange(MainGrid, nullptr);
+  delete std::exchange(ColumnStrip, nullptr);
+  delete std::exchange(RowStrip, nullptr);
+}
+
+void TSSView::FollowGridState() {
+  connect(GridState, &TGridState::FocusWanted, this, [this] { setFocus(Qt::OtherFocusReason); });
+  connect(GridState, &TGridState::KeyForwarded, this,
+          [this](int key, Qt::KeyboardModifiers modifiers) { KeyDown(key, modifiers); });
+  connect(GridState, &TGridState::DeselectAllWanted, this, &TSSView::DeselectAll);
+  connect(GridState, &TGridState::CursorMoveWanted, this, &TSSView::MoveCursorTo);
+  connect(GridState, &TGridState::HeaderSelectionExtended, this, &TSSView::ExtendHeaderSelection);
+  connect(GridState, &TGridState::ScrollRangeChanged, this, &TSSView::SetScrollRange);
+  connect(GridState, &TGridState::ScrollPositionChanged, this, &TSSView::SetScrollPosition);
+}
 
 void TSSView::InstallGrids(TCellWindow* mainGrid, TTopRowCellWindow* columnStrip, TLeftColCellWindow* rowStrip) {
   MainGrid = mainGrid;
@@ -78,7 +97,7 @@ std::optional<std::string> TSSView::WriteSelection() {
 void TSSView::Refresh() {
   RebuildColumnEdges();
   // The data changed under the cursor; an edit in progress keeps its text.
-  if (TCellEdit* editor = MainGrid->GetEditor(); editor && !editor->hasFocus())
+  if (!GridState->EditOpen)
     MainGrid->LoadEditor();
   update();
   for (QWidget* grid : {static_cast<QWidget*>(MainGrid), static_cast<QWidget*>(ColumnStrip),
@@ -104,6 +123,16 @@ void TSSView::MoveCursorTo(int row, int col) {
   MainGrid->SetCurrentCell(row, col);
   ColumnStrip->SetCurrentCell(row, col);
   RowStrip->SetCurrentCell(row, col);
+}
+
+void TSSView::StepCursor(TGridNavigation::Step step) {
+  const QPoint target = TGridNavigation::Target(step, MainGrid->GetCurRow(), MainGrid->GetCurCol(),
+                                                MainGrid->GetLastRow(), MainGrid->GetLastCol());
+  DeselectAll();
+  MainGrid->ScrollIntoView(target.y(), target.x());
+  RowStrip->VerticalScroll(TCellWindow::ThumbPosition, MainGrid->GetFirstRow());
+  ColumnStrip->HorizontalScroll(TCellWindow::ThumbPosition, MainGrid->GetFirstCol());
+  MoveCursorTo(target.y(), target.x());
 }
 
 void TSSView::AddViewRow(int) {
@@ -152,6 +181,10 @@ void TSSView::ExtendHeaderSelection(const QRect& cells) {
 }
 
 bool TSSView::KeyDown(int key, Qt::KeyboardModifiers modifiers) {
+  if (const TGridNavigation::Step step = TGridNavigation::StepOfKey(key, modifiers); step != TGridNavigation::None) {
+    StepCursor(step);
+    return false;
+  }
   // Shift+Insert, Shift+Delete and Ctrl+Delete belong to commands; when those are off the keys
   // reach the view, and must not act as Insert or Delete.
   if (CanEditStructure() && (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier) {
@@ -220,12 +253,25 @@ QSize TSSView::sizeHint() const {
   return {std::min(width, 100 * App().CharWidth), height};
 }
 
+bool TSSView::event(QEvent* event) {
+  // Tab and Shift+Tab move in the grid, not along the window's focus chain.
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      keyPressEvent(key);
+      return true;
+    }
+  }
+  return TLayoutView::event(event);
+}
+
 void TSSView::focusInEvent(QFocusEvent* event) {
   TLayoutView::focusInEvent(event);
   // A click into the view takes the focus from an edit typed over a cell before the grid sees the
   // press: the value typed is kept, as in every spreadsheet, before the editor shows the cell again.
-  if (TCellEdit* editor = MainGrid->GetEditor(); editor && event->reason() == Qt::MouseFocusReason)
-    editor->CommitOpenEdit();
+  if (event->reason() == Qt::MouseFocusReason)
+    GridState->CommitOpenEdit(true);
   MainGrid->AttachEditor();
   ColumnStrip->SetCurrentCell(0, MainGrid->GetCurCol());
   RowStrip->SetCurrentCell(MainGrid->GetCurRow(), 0);
@@ -233,8 +279,8 @@ void TSSView::focusInEvent(QFocusEvent* event) {
 
 void TSSView::keyPressEvent(QKeyEvent* event) {
   // Until the window has handed the focus to an edit typed over a cell, its keys still come here.
-  if (TCellEdit* editor = MainGrid->GetEditor(); editor && editor->IsTypingInto(MainGrid)) {
-    editor->TakeKey(event);
+  if (GridState->IsTyping()) {
+    GridState->PassKeyToEdit(event);
     return;
   }
   if (KeyDown(event->key(), event->modifiers()))

@@ -7,17 +7,19 @@
 // pasted text to the derived view, which knows where the values go.
 //
 // A derived view creates its three grids (InstallGrids) with the cell operations that read and
-// write its document, and supplies the column edges.
+// write its document, each made with the view's grid state, and supplies the column edges.
 
 #include <QRect>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "TGridNavigation.h"
 #include "TLayoutView.h"
 
 class QScrollBar;
 class TCellWindow;
+class TGridState;
 class TLeftColCellWindow;
 class TTopRowCellWindow;
 
@@ -30,6 +32,9 @@ public:
   ~TSSView() override;
 
   TCellWindow* GetMainGrid() const { return MainGrid; }
+  // The cursor, selection, scroll position and open edit the view shares with its main grid and
+  // the cell editor; the grids are made with it.
+  TGridState* GetGridState() const { return GridState; }
   TTopRowCellWindow* GetColumnStrip() const { return ColumnStrip; }
   TLeftColCellWindow* GetRowStrip() const { return RowStrip; }
   QScrollBar* ScrollBar(Qt::Orientation orientation) const;
@@ -61,6 +66,8 @@ public:
   void UpdateAllScrollRanges();
   // The current cell of all three grids (the strips follow in their own row or column).
   void MoveCursorTo(int row, int col);
+  // Moves the cursor as Enter, Tab and their Shift forms do, scrolling the new cell into view.
+  void StepCursor(TGridNavigation::Step step);
   void AddViewRow(int at);
   void AddViewColumn(int at);
   void ScrollAllTo(int row, int col);
@@ -70,8 +77,9 @@ public:
   // grid; cells is what the strip's selection covered before and after the mouse event.
   void ExtendHeaderSelection(const QRect& cells);
 
-  // A key pressed in the view or passed on by the editor: Insert and Delete (without Shift or
-  // Ctrl) edit the structure where the view allows it; everything else goes to the three grids.
+  // A key pressed in the view or passed on by the editor: Enter, Tab and their Shift forms step
+  // the cursor; Insert and Delete (without Shift or Ctrl) edit the structure where the view allows
+  // it; everything else goes to the three grids.
   // True when the key changed the structure.
   bool KeyDown(int key, Qt::KeyboardModifiers modifiers = {});
 
@@ -93,6 +101,7 @@ protected:
   // Takes the grids the derived view made, in the order main grid, column strip, row strip.
   void InstallGrids(TCellWindow* mainGrid, TTopRowCellWindow* columnStrip, TLeftColCellWindow* rowStrip);
 
+  bool event(QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
@@ -106,10 +115,13 @@ protected:
 
 private:
   void LayoutChildren();
+  // Answers the requests of the grids that go beyond one grid.
+  void FollowGridState();
   void ScrollBarAction(Qt::Orientation orientation, int action);
   void ScrollBarReleased(Qt::Orientation orientation);
   void Scroll(Qt::Orientation orientation, int request, int position);
 
+  TGridState* GridState;
   QScrollBar* VerticalBar;
   QScrollBar* HorizontalBar;
 };

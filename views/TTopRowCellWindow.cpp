@@ -4,10 +4,10 @@
 
 #include "TNamedColor.h"
 
-TTopRowCellWindow::TTopRowCellWindow(TSSView* view) : TCellWindow(view, nullptr) {
+TTopRowCellWindow::TTopRowCellWindow(QWidget* view, TGridState* viewState)
+    : TCellWindow(view, viewState, true) {
   LastRow = 0;
   Colors[CurrentBackColor] = TNamedColor::Gray();
-  HeaderStrip = true;
 }
 
 void TTopRowCellWindow::SetCurrentCell(int, int col) { TCellWindow::SetCurrentCell(0, col); }

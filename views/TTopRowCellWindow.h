@@ -9,7 +9,7 @@
 class TTopRowCellWindow : public TCellWindow {
   Q_OBJECT
 public:
-  explicit TTopRowCellWindow(TSSView* view);
+  TTopRowCellWindow(QWidget* view, TGridState* viewState);
 
   void SetCurrentCell(int row, int col) override;
   bool RemoveRow() override;

@@ -179,8 +179,12 @@ bool TDocManager::SaveAs(TFileDocument& document, const TSaveChoice& choice) {
   if (choice.Template)
     document.SetTemplate(choice.Template);
   document.SetDocPath(choice.Path);
-  if (document.Commit(true))
+  if (document.Commit(true)) {
+    // The file saved under its new name is one the user will want to open again, as one opened.
+    if (Recent)
+      Recent->SaveMenuChoice(choice.Path);
     return true;
+  }
   // Nothing went to the new name: the document still belongs to the file it came from.
   document.SetTemplate(formerTemplate);
   document.SetDocPath(formerPath);
@@ -221,6 +225,9 @@ bool TDocManager::ClosesWithLastView(const TFileDocument& document) const {
 
 bool TDocManager::CanCloseView(TView& view) {
   TFileDocument& document = view.GetDocument();
+  // A computation under way writes into the document and reports to its view when it ends.
+  if (document.IsBusy())
+    return false;
   // Views closed a moment ago may still be there: the last one still open is the last view.
   const auto open = std::count_if(document.GetViews().begin(), document.GetViews().end(),
                                   [](const TView* other) { return !other->IsClosing(); });
@@ -239,6 +246,8 @@ void TDocManager::CloseView(TView& view) {
 }
 
 bool TDocManager::CloseDoc(TFileDocument& document) {
+  if (document.IsBusy())
+    return false;
   PresentDocument(document);
   if (!document.CanClose() || !document.BeforeClose())
     return false;
@@ -248,6 +257,8 @@ bool TDocManager::CloseDoc(TFileDocument& document) {
 
 bool TDocManager::CanCloseAll() {
   for (TFileDocument* document : GetDocuments()) {
+    if (document->IsBusy())
+      return false;
     if (document->IsDirty())
       PresentDocument(*document);  // it is going to ask
     if (!document->CanClose())

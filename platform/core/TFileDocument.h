@@ -73,10 +73,15 @@ public:
 
   const std::vector<TView*>& GetViews() const { return Views; }
 
+  // A long computation of the document runs (TUserServices::RunComputation): its commands are
+  // disabled and its views take no input until it ends, and none of them closes.
+  bool IsBusy() const { return Busy; }
+
   // Tells every view, in the order they were attached.
   void NotifyViews(int number, const TNotifyArg& arg = {}) const;
 
 protected:
+  void SetBusy(bool busy) { Busy = busy; }
   void SetFailureReported(bool reported) { ReportedFailure = reported; }
   void SetOpenError(int error) { OpenErrorNumber = error; }
 
@@ -89,6 +94,7 @@ private:
   TDocTemplate* Template = nullptr;
   std::string Path;
   bool Dirty = false;
+  bool Busy = false;
   bool ReportedFailure = false;
   int OpenErrorNumber = 0;
   std::vector<TView*> Views;

@@ -27,6 +27,7 @@ constexpr Entry Strings[] = {
     {13, "Deletes all empty rows in the database."},
     {14, "Saves the content of the prediction view into a separete file."},
     {15, "Opens and loads the prediction view with new data."},
+    {16, "Writes the table of the active view to a CSV file that spreadsheets and scripts read."},
     {72, "Opens dialog box and allows user to change penalty settings."},
     {101, "Switches to the database view of the current neural net."},
     {102, "Switches to the prediction view of the current neural net."},

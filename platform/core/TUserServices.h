@@ -4,10 +4,14 @@
 // tests each plug in their own implementation; the interactive program answers with real
 // dialogs and the progress window. Nothing here knows about windows.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "TComputationStopped.h"
+
+class TFileDocument;
 class TView;
 
 enum class TMsgButtons { Ok, YesNo, YesNoCancel };
@@ -64,10 +68,29 @@ public:
 
   // Progress of a long computation, 0 to 100. ShowProgress while progress is already shown
   // only resets the value to 0 and replaces the text; caption and style stay as they were.
-  // Every call paints at once: the computation runs on this thread and lets no events through.
+  // Outside RunComputation every call paints at once: the computation runs on this thread and
+  // lets no events through.
   virtual void ShowProgress(const std::string& caption, const std::string& text, bool segmented) = 0;
   virtual void SetProgress(int percent) = 0;
   virtual void HideProgress() = 0;
+
+  // Runs a long computation of `document` (nullptr: of none in particular) between ShowProgress and HideProgress, letting the user
+  // stop it. `work` touches nothing that the rest of the program reads or writes meanwhile (it
+  // computes into copies); its progress reports (SetProgress) throw TComputationStopped once the
+  // user stopped it. Answers false when it was stopped, true when `work` ran to its end; any other
+  // exception of `work` is thrown again here. The interactive program runs `work` on a thread of
+  // its own and keeps its windows alive meanwhile, with the progress window's Cancel button;
+  // this default runs it here, and a TComputationStopped thrown by SetProgress stops it too.
+  virtual bool RunComputation(TFileDocument* document, const std::function<void()>& work)
+  {
+    static_cast<void>(document);
+    try {
+      work();
+    } catch (const TComputationStopped&) {
+      return false;
+    }
+    return true;
+  }
 
   virtual void ErrorBeep() = 0;
 

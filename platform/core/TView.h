@@ -43,7 +43,7 @@ public:
   virtual void OnNotify(int number, const TNotifyArg& arg);
 
   // May this view close? The last view of a document asks the document, which may offer to
-  // save it; other views answer true.
+  // save it; other views answer true. No view of a busy document closes.
   virtual bool CanClose();
 
   // The view may close and is on its way out (its window closes it a moment later): it no longer

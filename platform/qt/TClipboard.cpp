@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 
 void TClipboard::SetText(const std::string& text) {
@@ -14,3 +15,5 @@ bool TClipboard::HasText() {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   return data && data->hasText();
 }
+
+void TClipboard::SetImage(const QImage& image) { QGuiApplication::clipboard()->setImage(image); }

@@ -4,11 +4,14 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -113,7 +116,31 @@ void THelpWindow::Show(const QString& file) {
         },
         Qt::SingleShotConnection);
   }
+  // A first showing lands wholly on the screen of the window that asked, however small that is.
+  if (!isVisible())
+    FitOnScreen();
   show();
   raise();
   activateWindow();
+}
+
+void THelpWindow::FitOnScreen() {
+  const QWidget* asking = QApplication::activeWindow();
+  if (asking == this)
+    asking = nullptr;
+  QScreen* screen = asking ? asking->screen() : QGuiApplication::primaryScreen();
+  if (!screen)
+    return;
+  const QRect available = screen->availableGeometry();
+  // The frame (title bar, borders) counts: only with it inside is the window wholly visible. Before
+  // the first showing there is no frame yet; a title bar's worth is kept free then.
+  const QSize extra = Placed ? frameGeometry().size() - size() : QSize(16, 40);
+  resize(size().boundedTo(available.size() - extra));
+  QRect wanted(Placed ? frameGeometry().topLeft() : QPoint(), size() + extra);
+  if (!Placed)
+    wanted.moveCenter(asking ? asking->frameGeometry().center() : available.center());
+  wanted.moveLeft(std::clamp(wanted.left(), available.left(), std::max(available.left(), available.right() + 1 - wanted.width())));
+  wanted.moveTop(std::clamp(wanted.top(), available.top(), std::max(available.top(), available.bottom() + 1 - wanted.height())));
+  move(wanted.topLeft());
+  Placed = true;
 }

@@ -41,6 +41,10 @@ private:
   THelpWindow();
   static THelpWindow* Open();
   void Show(const QString& file);
+  // Makes the window fit the available area of the asking window's screen and places it there:
+  // centred on that window the first time, moved only as far as needed later.
+  void FitOnScreen();
 
   QTextBrowser* View;
+  bool Placed = false;  // placed on a screen once
 };

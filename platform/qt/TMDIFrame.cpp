@@ -1,5 +1,7 @@
 #include "TMDIFrame.h"
 
+#include "TFileDocument.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -140,11 +142,24 @@ TCommandTarget* TMDIFrame::CommandHandler(int id) const {
 
 TCommandState TMDIFrame::CommandStatus(int id) const {
   TCommandState state;
-  if (TCommandTarget* target = CommandHandler(id))
+  if (TCommandTarget* target = CommandHandler(id)) {
     target->UpdateCommand(id, state);
-  else
+    if (BusyTarget(target))
+      state.Enabled = false;
+  } else {
     state.Enabled = false;
+  }
   return state;
+}
+
+bool TMDIFrame::BusyTarget(const TCommandTarget* target) const {
+  // The commands of a document whose computation runs wait for it: those of its view and its
+  // window. The frame's and the application's (another document, help) stay.
+  TMDIChild* child = ActiveChild();
+  TWindowView* view = child ? child->View() : nullptr;
+  if (!view || !view->GetDocument().IsBusy())
+    return false;
+  return target == view || target == child;
 }
 
 bool TMDIFrame::RouteCommand(int id) {
@@ -153,7 +168,7 @@ bool TMDIFrame::RouteCommand(int id) {
     return false;
   TCommandState state;
   target->UpdateCommand(id, state);
-  if (!state.Enabled)
+  if (!state.Enabled || BusyTarget(target))
     return false;
   target->ExecuteCommand(id);
   // The command may have changed what is possible; the frame may be gone with Exit.

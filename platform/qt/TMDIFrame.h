@@ -78,6 +78,8 @@ public:
   TCommandState CommandStatus(int id) const;
   // Runs the command if it is handled and enabled now; answers whether it ran.
   bool RouteCommand(int id);
+  // The target is the active view, or its window, of a document whose computation runs.
+  bool BusyTarget(const TCommandTarget* target) const;
   // Refreshes the enabled and checked state of every action.
   void UpdateCommandStates();
 

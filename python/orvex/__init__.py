@@ -360,18 +360,33 @@ def _from_model_file(contents):
         return load(path)
 
 
-def _open_document(path):
+def _open_document(path, columns):
     """The document of a file the program reads: a model file (*.orv) or a CSV model, told apart by
-    the first byte as the program does. The one place where further kinds of file join."""
+    the first byte as the program does, or a plain table (a CSV file from elsewhere), told by its
+    first line. `columns` chooses a plain table's inputs, outputs, discrete and excluded columns."""
     document = _orvex.Document()
-    document.open(path)
+    if not _orvex.holds_plain_table(path):
+        chosen = [key for key, names in columns.items() if names]
+        if chosen:
+            raise ValueError(f"{', '.join(chosen)}: only for plain tables, and {path} holds a model")
+        document.open(path)
+    else:
+        document.import_table(path, **{key: list(names or []) for key, names in columns.items()})
     return document
 
 
-def load(path, *, penalty=None, method=None, normalization=None):
-    """Reads a model file (*.orv) or a CSV model of the program, with its settings; the keywords
-    override them."""
-    model = Model._of(_open_document(os.fspath(path)))
+def load(path, *, penalty=None, method=None, normalization=None, inputs=None, outputs=None, discrete=None,
+         exclude=None):
+    """Reads a model file (*.orv), a CSV model of the program, or a plain table (header line of
+    names, commas, semicolons or tabs; decimal commas; text columns become discrete inputs), with
+    its settings; the keywords override them. For a plain table, `outputs` (default: the last
+    column of numbers), `inputs` (default: every other column), `discrete` and `exclude` name its
+    columns."""
+    columns = {"inputs": inputs, "outputs": outputs, "discrete": discrete, "exclude": exclude}
+    for key, names in columns.items():
+        if isinstance(names, str):
+            columns[key] = [names]
+    model = Model._of(_open_document(os.fspath(path), columns))
     model._warn()
     model._settings(penalty, method, normalization)
     return model

@@ -10,6 +10,7 @@
 #include "AnalysisTestSupport.h"
 #include "OptPenCoefReportDlg.h"
 #include "OptPenCoeffDlg.h"
+#include "PenaltyCurveChart2D.h"
 #include "TDoubleValidator.h"
 #include "TGauge.h"
 #include "THelpWindow.h"
@@ -31,7 +32,7 @@ void Line(EcaModel& model, int count, float spacing, const std::function<float(i
 }
 
 // A sine under noise, on model vectors 0.1 apart: a narrow kernel follows the noise, a wide one
-// blurs the sine, and the best coefficient lies between.
+// blurs the sine, and the best coefficient lies between. The noise repeats every 100 vectors.
 float Wave(int i) {
   static const std::vector<float> noise = [] {
     std::mt19937 generator(3);
@@ -40,7 +41,7 @@ float Wave(int i) {
       value = float(generator() % 1000) / 1000 - 0.5f;
     return values;
   }();
-  return std::sin(3 * (float(i) * 0.1f)) + noise[static_cast<std::size_t>(i)];
+  return std::sin(3 * (float(i) * 0.1f)) + noise[static_cast<std::size_t>(i) % noise.size()];
 }
 
 // Services that take whatever message comes, for searches whose outcome does not matter.
@@ -144,17 +145,47 @@ private slots:
     QCOMPARE(*dialog.Result(), optimum);
     QCOMPARE(Text(dialog, OptPenCoeffDlg::IdResult), QString::asprintf("%lf", optimum));
 
-    // Every iteration appeared in the report as it happened, the first with the whole interval.
-    QCOMPARE(watch.Lines.size(), expected.iteration);
-    QCOMPARE(watch.Lines.front(), QStringLiteral("1 0.010000 5.000000 0.000000"));
-    QVERIFY(watch.Lines.back().startsWith(QString::number(expected.iteration) + ' '));
-    QVERIFY(watch.Gauge.size() > std::size_t(watch.Lines.size()));
-    QVERIFY(*std::max_element(watch.Gauge.begin(), watch.Gauge.end()) > 50);
+    // The report followed the search, which ran on its own thread; whatever it showed last is the
+    // last iteration, and its curve holds every evaluation, the best one marked.
+    QCOMPARE(dialog.LastSearch().iteration, expected.iteration);
+    QCOMPARE(dialog.LastSearch().evaluations.size(), expected.evaluations.size());
+    for (std::size_t i = 0; i < expected.evaluations.size(); ++i) {
+      QCOMPARE(dialog.LastSearch().evaluations[i].coefficient, expected.evaluations[i].coefficient);
+      QCOMPARE(dialog.LastSearch().evaluations[i].rms, expected.evaluations[i].rms);
+    }
     QVERIFY(!watch.DialogWasEnabled);
     // Afterwards the report is gone and the dialog usable again.
     QVERIFY(dialog.findChildren<OptPenCoefReportDlg*>().isEmpty());
     QVERIFY(Child<QPushButton>(dialog, OptPenCoeffDlg::IdSearch)->isEnabled());
     QCOMPARE(services.WaitCursorDepth(), 0);
+  }
+
+  void cancelStopsTheSearchAndKeepsTheResult() {
+    ScriptedUserServices services(QtFailure());
+    EcaModel model;
+    Line(model, 6000, 0.1f, Wave);
+    OptPenCoeffDlg dialog(nullptr, services, model);
+    Child<QRadioButton>(dialog, OptPenCoeffDlg::IdFullModel)->setChecked(true);
+    SetText(dialog, OptPenCoeffDlg::IdPrecision, QStringLiteral("0.000001"));
+    bool pressed = false;
+    auto* poll = new QTimer(&dialog);
+    connect(poll, &QTimer::timeout, [&] {
+      for (auto* report : dialog.findChildren<OptPenCoefReportDlg*>())
+        if (report->isVisible() && report->CancelButton()->isEnabled()) {
+          poll->stop();
+          // Escape asks as the button does.
+          QTest::keyClick(report, Qt::Key_Escape);
+          pressed = !report->CancelButton()->isEnabled();
+        }
+    });
+    poll->start(1);
+    dialog.Search();
+    QVERIFY(pressed);
+    // Stopped before its end: no result, no message, the field as it was.
+    QVERIFY(!dialog.Result());
+    QVERIFY(Text(dialog, OptPenCoeffDlg::IdResult).isEmpty());
+    QVERIFY(Child<QPushButton>(dialog, OptPenCoeffDlg::IdSearch)->isEnabled());
+    QCOMPARE(model.localErrorSwitch(), 0);
   }
 
   void reportShowsEachNewIterationOnce() {
@@ -164,12 +195,11 @@ private slots:
     QCOMPARE(report.Gauge()->Text(), QString());
     QCOMPARE(report.Gauge()->LedSpacing(), 4);
     PenaltySearchReport record;
-    record.owner = &report;
     record.iteration = 3;
     record.lower = 0.5;
     record.upper = 1.25;
     record.result = 0.75;
-    OptPenCoefReportDlg::Progress(40, &record);
+    report.ShowProgress(record, 40);
     QCOMPARE(Text(report, OptPenCoefReportDlg::IdIteration), QStringLiteral("3"));
     QCOMPARE(Text(report, OptPenCoefReportDlg::IdLower), QStringLiteral("0.500000"));
     QCOMPARE(Text(report, OptPenCoefReportDlg::IdUpper), QStringLiteral("1.250000"));
@@ -177,13 +207,20 @@ private slots:
     QCOMPARE(report.Gauge()->Value(), 40);
     // Within an iteration only the gauge moves, even where the record changed meanwhile.
     record.lower = 0.6;
-    OptPenCoefReportDlg::Progress(70, &record);
+    report.ShowProgress(record, 70);
     QCOMPARE(Text(report, OptPenCoefReportDlg::IdLower), QStringLiteral("0.500000"));
     QCOMPARE(report.Gauge()->Value(), 70);
     record.iteration = 4;
-    OptPenCoefReportDlg::Progress(5, &record);
+    report.ShowProgress(record, 5);
     QCOMPARE(Text(report, OptPenCoefReportDlg::IdLower), QStringLiteral("0.600000"));
     QCOMPARE(report.ShownIteration(), 4);
+
+    // The curve joins the evaluations in the order of the coefficient and marks the best.
+    record.evaluations = {{0.5, 0.3, 0}, {1.25, 0.2, 0}, {0.75, -1, 3}, {0.9, 0.25, 0}};
+    report.ShowProgress(record, 10);
+    const std::vector<std::pair<double, double>> points{{0.5, 0.3}, {0.9, 0.25}, {1.25, 0.2}};
+    QCOMPARE(report.Curve().Points(), points);
+    QCOMPARE(report.Curve().BestIndex(), 2);
   }
 
   void failuresShowTheirTexts() {
@@ -268,13 +305,8 @@ private slots:
     ScriptedUserServices services(Lenient());
     EcaModel model;
     Line(model, 20, 0.1f, Wave);
-    const auto missingRows = [&] {
-      int missing = 0;
-      for (const ModelVector* row : model.verificationErrorModel().vectors())
-        missing += row->isEmpty();
-      return missing;
-    };
     OptPenCoeffDlg dialog(nullptr, services, model);
+    const auto missingRows = [&] { return int(std::count(dialog.LastEvaluated().begin(), dialog.LastEvaluated().end(), false)); };
     SetText(dialog, OptPenCoeffDlg::IdPercent, QStringLiteral("50"));
     dialog.Search();
     QCOMPARE(missingRows(), 10);
@@ -292,10 +324,7 @@ private slots:
       OptPenCoeffDlg dialog(nullptr, services, model);
       SetText(dialog, OptPenCoeffDlg::IdPercent, QStringLiteral("30"));
       dialog.Search();
-      std::vector<bool> evaluated;
-      for (const ModelVector* row : model.verificationErrorModel().vectors())
-        evaluated.push_back(!row->isEmpty());
-      return std::pair(evaluated, Text(dialog, OptPenCoeffDlg::IdResult));
+      return std::pair(dialog.LastEvaluated(), Text(dialog, OptPenCoeffDlg::IdResult));
     };
     const auto first = search(7);
     QCOMPARE(std::count(first.first.begin(), first.first.end(), true), 18);
@@ -303,7 +332,8 @@ private slots:
     QVERIFY(search(8).first != first.first);
   }
 
-  void theErrorEstimationComesBackWhenTheDialogCloses() {
+  // The searches compute in a copy of the model: its error estimation is never touched.
+  void theErrorEstimationStaysAsItWas() {
     for (const bool accept : {true, false}) {
       for (const bool estimated : {true, false}) {
         ScriptedUserServices services(QtFailure());
@@ -333,7 +363,8 @@ private slots:
           Child<QRadioButton>(dialog, OptPenCoeffDlg::IdFullModel)->setChecked(true);
           dialog.Search();
           dialog.Search();
-          QVERIFY(snapshot() != before);
+          QVERIFY(dialog.Result());
+          QVERIFY(snapshot() == before);
           Press(dialog, accept ? THelpDialog::IdOk : THelpDialog::IdCancel);
           QVERIFY(snapshot() == before);
         }

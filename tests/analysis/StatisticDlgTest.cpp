@@ -84,7 +84,7 @@ private slots:
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->item(1)->text(), QStringLiteral("X2"));
     QCOMPARE(list->currentRow(), 0);
-    QCOMPARE(Figures(dialog), QStringList({"1.00", "3.00", "2.00", "1.00", "0"}));
+    QCOMPARE(Figures(dialog), QStringList({"1", "3", "2", "1", "0"}));
     QVERIFY(dialog.findChild<TChartWindow*>(QString::number(StatisticDlg::IdChart)));
     for (int id : {THelpDialog::IdOk, THelpDialog::IdCancel, THelpDialog::IdHelp})
       QVERIFY(dialog.findChild<QPushButton*>(QString::number(id)));
@@ -112,13 +112,13 @@ private slots:
     QTest::addColumn<std::vector<int>>("counts");
     QTest::addColumn<bool>("notEnough");
     QTest::newRow("one to four") << std::vector<float>{1, 2, 3, 4}
-                                 << QStringList{"1.00", "4.00", "2.50", "1.29", "0"} << std::vector<int>{1, 1, 2}
+                                 << QStringList{"1", "4", "2.5", "1.29099", "0"} << std::vector<int>{1, 1, 2}
                                  << false;
     QTest::newRow("missing values skipped") << std::vector<float>{4, M, 1, 3, M, 2}
-                                            << QStringList{"1.00", "4.00", "2.50", "1.29", "2"}
+                                            << QStringList{"1", "4", "2.5", "1.29099", "2"}
                                             << std::vector<int>{1, 1, 2} << false;
     // No width to divide by: all values in the first interval.
-    QTest::newRow("constant") << std::vector<float>{5, 5, M, 5} << QStringList{"5.00", "5.00", "5.00", "0.00", "1"}
+    QTest::newRow("constant") << std::vector<float>{5, 5, M, 5} << QStringList{"5", "5", "5", "0", "1"}
                               << std::vector<int>{3, 0, 0} << false;
     QTest::newRow("single value") << std::vector<float>{M, 7, M, M}
                                   << QStringList{"-999.99", "-999.99", "-999.99", "-999.99", "3"} << std::vector<int>{}
@@ -127,8 +127,15 @@ private slots:
                                  << QStringList{"-999.99", "-999.99", "-999.99", "-999.99", "3"} << std::vector<int>{}
                                  << true;
     QTest::newRow("far from zero") << std::vector<float>{1e10f, 1e10f, 1e10f}
-                                   << QStringList{"10000000000.00", "10000000000.00", "10000000000.00", "0.00", "0"}
+                                   << QStringList{"1e+10", "1e+10", "1e+10", "0", "0"}
                                    << std::vector<int>{3, 0, 0} << false;
+    // Six significant digits: small values no longer read 0.00.
+    QTest::newRow("small") << std::vector<float>{1.23e-5f, 2.5e-5f, 4e-5f}
+                           << QStringList{"1.23e-05", "4e-05", "2.57667e-05", "1.38659e-05", "0"}
+                           << std::vector<int>{1, 1, 1} << false;
+    QTest::newRow("large") << std::vector<float>{1e9f, 2e9f, 1.5e9f}
+                           << QStringList{"1e+09", "2e+09", "1.5e+09", "5e+08", "0"} << std::vector<int>{1, 1, 1}
+                           << false;
   }
 
   void figuresAndCounts() {
@@ -153,7 +160,8 @@ private slots:
   }
 
   void countAxisCountsInWholeNumbers() {
-    // Counts of 1 and 2: the axis runs from 0 to 3 and labels every whole count once.
+    // Counts of 1 and 2: the axis runs from 0 to 3 and labels every whole count once. The bars
+    // are named by the middles of their intervals.
     ScriptedUserServices services(QtFailure());
     Model model;
     Fill(model, {{1, 2, 3, 4}});
@@ -168,7 +176,7 @@ private slots:
     QCOMPARE(chart.YAxis.Scale.AxisMin, 0.0);
     QCOMPARE(chart.YAxis.Scale.AxisMax, 3.0);
     QCOMPARE(chart.YAxis.Scale.Step, 1.0);
-    QCOMPARE(canvas.Texts(), (std::vector<std::string>{"1", "2", "3", "0", "1", "2", "3"}));
+    QCOMPARE(canvas.Texts(), (std::vector<std::string>{"1.5", "2.5", "3.5", "0", "1", "2", "3"}));
     QCOMPARE(int(canvas.CallsOf(TRecordingCanvas::Call::Kind::Rectangle).size()), 1 + 3);
   }
 
@@ -207,7 +215,7 @@ private slots:
     StatisticDlg dialog(nullptr, services, model);
     auto* list = Child<QListWidget>(dialog, StatisticDlg::IdVariables);
     list->setCurrentRow(1);
-    QCOMPARE(Figures(dialog), QStringList({"10.00", "30.00", "20.00", "14.14", "2"}));
+    QCOMPARE(Figures(dialog), QStringList({"10", "30", "20", "14.1421", "2"}));
     QCOMPARE(dialog.Counts(), (std::vector<int>{1, 0, 1}));
     services.ExpectMessage(NotEnoughData);
     list->setCurrentRow(2);

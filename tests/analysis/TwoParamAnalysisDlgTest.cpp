@@ -11,7 +11,7 @@
 #include "TSurfaceMap.h"
 #include "TempDir.h"
 #include "TwoParamAnalysisDlg.h"
-#include "TwoParamSurface.h"
+#include "document/TwoParamSurface.h"
 #include "document/CsvWriter.h"
 #include "engine/NNPredictBase.h"
 

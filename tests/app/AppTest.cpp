@@ -10,6 +10,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
+#include <QScreen>
 #include <QtTest>
 #include <memory>
 
@@ -121,6 +122,29 @@ private slots:
     QCOMPARE(App().PenaltyDefaults.Coefficient, 0.35);
   }
 
+  // The main window comes back where and as large as it was; a place no screen shows any more
+  // (a screen unplugged) brings it back onto the screen, and a first run keeps Qt's own size.
+  void mainWindowKeepsItsPlaceAndSize() {
+    Start();
+    const QRect screen = Frame().screen()->availableGeometry();
+    const QSize size = QSize(Frame().minimumWidth() + 20, 300).boundedTo(screen.size());
+    Frame().setGeometry(QRect(screen.topLeft() + QPoint(10, 20), size));
+    const QRect placed = Frame().geometry();
+    Application.reset();
+    QVERIFY2(Settings().contains(QStringLiteral("[Main Window]")), qPrintable(Settings()));
+    Start();
+    QCOMPARE(Frame().geometry(), placed);
+    QVERIFY(!Frame().isMaximized());
+
+    Application.reset();
+    TProfile settings(orvexApp::SettingsFile);
+    settings.WriteInt(orvexApp::WindowSection, "Left", screen.right() + 5000);
+    settings.WriteInt(orvexApp::WindowSection, "Top", -4000);
+    Start();
+    QVERIFY(screen.contains(Frame().geometry().topLeft()));
+    QCOMPARE(Frame().geometry().size(), placed.size());
+  }
+
   void readsThePenaltyDefaults_data() {
     QTest::addColumn<QString>("section");
     QTest::addColumn<int>("method");
@@ -155,7 +179,8 @@ private slots:
     QCOMPARE(titles, (QStringList{"&File", "&View", "&Options", "&Window", "&Help"}));
     QCOMPARE(MenuItems(TopMenu(Frame(), "&File")),
              (QStringList{"&New", "&Open...", "Close &view\tCtrl+F4", "-", "&Save", "Save &As...", "-",
-                          "Save prediction ...", "Open prediction ...", "-", "E&xit\tAlt+F4"}));
+                          "Save prediction ...", "Open prediction ...", "-", "Export &table...", "-",
+                          "E&xit\tAlt+F4"}));
     QCOMPARE(MenuItems(TopMenu(Frame(), "&View")),
              (QStringList{"&Model vectors", "&Prediction", "&Error distribution", "&Charts"}));
     QCOMPARE(MenuItems(TopMenu(Frame(), "&Options")), (QStringList{"&Comment width...", "&Fonts..."}));
@@ -308,6 +333,14 @@ private slots:
     // F1 of the main window: the contents.
     QVERIFY(Frame().RouteCommand(orvexCommands::CmHelpContents));
     QCOMPARE(THelpWindow::Current()->Source().fileName(), QStringLiteral("contents.html"));
+
+    // Shown again after it was hidden far off and larger than the screen, it comes back whole.
+    const QRect screen = help->screen()->availableGeometry();
+    QVERIFY(screen.contains(help->frameGeometry()));
+    help->hide();
+    help->setGeometry(screen.right() - 50, screen.top() - 200, screen.width() * 2, screen.height() * 2);
+    QCOMPARE(THelpWindow::ShowTopic(5030), help);
+    QVERIFY2(screen.contains(help->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(help->x()).arg(help->y()).arg(help->width()).arg(help->height())));
   }
 
   // The contents lead to every topic, so a topic is found without its dialog; and no link of any

@@ -254,18 +254,13 @@ private slots:
     QCOMPARE(model.variableCount(), 3);
     QCOMPARE(model.vectorCount(), 20);
 
-    // The first model vector typed: each value beyond the new variable's range asks to widen it.
-    const char* typed[] = {"2", "3", "8"};
-    for (int col = 0; col < 3; ++col) {
-      sheet->MoveCursorTo(0, col);
-      QString title;
-      Answer([&title](QWidget* modal) {
-        title = modal->windowTitle();
-        Press(*modal, THelpDialog::IdOk);
-      });
-      Type(QString::fromLatin1(typed[col]) + "\r");
-      QCOMPARE(title, QStringLiteral("Value is out of range! How to proceed?"));
-    }
+    // The first model vector typed with Tab alone: the ranges of a new model take every value
+    // without a question, and Tab past the comment goes on to the next row.
+    sheet->MoveCursorTo(0, 0);
+    Type(QStringLiteral("2\t3\t8\t\t"));
+    QCOMPARE(sheet->GetMainGrid()->GetCurRow(), 1);
+    QCOMPARE(sheet->GetMainGrid()->GetCurCol(), 0);
+    QCOMPARE(model.variable(2).rangeMaximum, 8.0f);
     // The other nineteen pasted: y = x1 + 2 x2 with a small wobble.
     std::string block;
     for (int i = 1; i < 20; ++i) {
@@ -445,7 +440,9 @@ private slots:
         QStringList line;
         for (int id : {StatisticDlg::IdMinimum, StatisticDlg::IdMaximum, StatisticDlg::IdMean, StatisticDlg::IdDeviation,
                        StatisticDlg::IdMissing})
-          line << Text(*dialog, id);
+          // Four digits: the dialog reads the values before the normalization below, the figures
+          // here after it has moved them in their last float digits.
+          line << QString::fromStdString(TCNumber::Format("%.4g", Text(*dialog, id).toDouble()));
         figures << line.join(' ');
       }
       Press(*dialog, THelpDialog::IdOk);
@@ -454,7 +451,7 @@ private slots:
     model.setNormalizationMethod(Model::Statistical);
     Command(ORVNEditView::CmNormalize);
     QStringList expected;
-    const auto figure = [](double value) { return QString::fromStdString(TCNumber::Format("%3.2lf", value)); };
+    const auto figure = [](double value) { return QString::fromStdString(TCNumber::Format("%.4g", value)); };
     for (int v = 0; v < model.variableCount(); ++v) {
       float minimum = 0, maximum = 0;
       int missing = 0, count = 0;

@@ -169,15 +169,15 @@ TEST(DAxis, LabelTexts) {
   EXPECT_EQ(counts.LabelText(12.5), QStringLiteral("12"));
 }
 
-TEST(DAxis, LabelsBesideTheAxisSkipThoseThatWouldCollide) {
-  // Ticks 10 units apart, labels of 4 or 5 characters 40 or 50 units wide: the next label is drawn
-  // only where its box clears the last one drawn.
+TEST(DAxis, LabelsBesideTheAxisAreThinnedToRoundSteps) {
+  // Ticks 10 units apart, labels of 4 or 5 characters 40 or 50 units wide: every 2nd and every
+  // 5th label would still collide, every 10th clears the others.
   TRecordingCanvas canvas;
   DAxis axis = Fixed(20, 60, 140, 60, 0, 12, 1);
   axis.LabelFont.Height = 20;
   axis.DrawLabels(canvas, true);
   EXPECT_EQ(canvas.Described(Kind::Text),
-            (std::vector<std::string>{"text 20,65 '0.000'", "text 70,65 '5.00'", "text 110,65 '9.00'"}));
+            (std::vector<std::string>{"text 20,65 '0.000'", "text 120,65 '10.00'"}));
   for (const auto& call : canvas.Calls()) {
     EXPECT_EQ(call.Align, TCanvas::Top | TCanvas::Center);
     EXPECT_EQ(call.Font.Escapement, 0);

@@ -55,9 +55,11 @@ bool IsTick(const Call& call, int axisY) {
 
 TEST(BarChart2D, TenValuesOnFourHundredUnits) {
   // Label fonts 20 high, ticks 10 long: 25 units for the labels left of and below the plot, so
-  // the x axis runs from 25 to 425.
+  // the x axis runs from 25 to 425. Half of the outermost labels must fit beyond the ends of the
+  // axes: 12 units right of the x axis for "10" (20 wide), 22 above the y axis for "8.00" (40)
+  // and 27 below it for "0.000" (50).
   BarChart2D chart;
-  SetRect(chart, 0, 0, 425, 300);
+  SetRect(chart, 0, -22, 437, 302);
   chart.AddSeries(Series({0, 1, 2, 3, 4, 5, 6, 7, 7.5, 4}));  // y axis 0 to 8
   TRecordingCanvas canvas;
   chart.Draw(canvas);
@@ -79,7 +81,7 @@ TEST(BarChart2D, TenValuesOnFourHundredUnits) {
   EXPECT_EQ(ticks.back(), 405);
   const std::vector<Call> bars = canvas.CallsOf(Kind::Rectangle);
   ASSERT_EQ(bars.size(), 11u);  // the frame, then the bars
-  EXPECT_EQ(bars[0].Describe(), "rect 0,0 425,300");
+  EXPECT_EQ(bars[0].Describe(), "rect 0,-22 437,302");
   for (int i = 0; i < 10; ++i) {
     SCOPED_TRACE(i);
     const Call& bar = bars[static_cast<std::size_t>(i) + 1];
@@ -98,7 +100,8 @@ TEST(BarChart2D, TenValuesOnFourHundredUnits) {
 TEST(BarChart2D, ManyValuesBecomeThinLines) {
   // 1000 values on 300 units: single lines in the brush colour at every fourth value.
   BarChart2D chart;
-  SetRect(chart, 0, 0, 325, 200);
+  // Room beyond the x axis for half of its last label, "1000.00".
+  SetRect(chart, 0, 0, 347, 200);
   chart.AddSeries(Series(Counting(1000), TNamedColor::LtRed()));
   TRecordingCanvas canvas;
   chart.Draw(canvas);
@@ -175,7 +178,7 @@ TEST(Chart2D, DrawsInLayers) {
     if (layers.empty() || layers.back() != layer)
       layers += layer;
   }
-  EXPECT_EQ(layers, "FGDALALT");
+  EXPECT_EQ(layers, "FGDALT");  // both axes, then the labels of both
 
   // Titles: x centred at the bottom, y turned to read upwards along the left edge.
   const std::vector<Call> texts = canvas.CallsOf(Kind::Text);
@@ -200,7 +203,9 @@ TEST(Chart2D, AxesCrossAtZeroInsideThePlot) {
   EXPECT_EQ(chart.XAxis.Y1, chart.YAxis.MapValue(0).y());
   EXPECT_GT(chart.XAxis.Y1, chart.YAxis.Y2);
   EXPECT_LT(chart.XAxis.Y1, chart.YAxis.Y1);
-  EXPECT_EQ(chart.YAxis.Y1, 300);  // no room for x labels below: they sit along the crossing
+  // No room for x labels below, as they sit along the crossing; only for the lower half of the
+  // lowest y label, "-5.00" (50 wide).
+  EXPECT_EQ(chart.YAxis.Y1, 300 - 27);
 }
 
 TEST(Chart2D, NothingToPlotDrawsFrameAndTitlesOnly) {
@@ -210,14 +215,15 @@ TEST(Chart2D, NothingToPlotDrawsFrameAndTitlesOnly) {
     const char* Name;
     QRect Rect;  // left, top, right, bottom as x, y, width, height
     std::vector<std::vector<float>> Series;
+    std::vector<std::string> Titles;  // those that fit; a title is left out rather than cut off
   };
   const Case cases[] = {
-      {"no series", {0, 0, 400, 300}, {}},
-      {"empty series", {0, 0, 400, 300}, {{}, {}}},
-      {"no finite value", {0, 0, 400, 300}, {{nan, inf, -inf}}},
-      {"smaller than its margins", {0, 0, 30, 20}, {{1, 2, 3}}},
-      {"no size", {50, 50, 0, 0}, {{1, 2, 3}}},
-      {"corners swapped", {400, 300, -400, -300}, {{1, 2, 3}}},
+      {"no series", {0, 0, 400, 300}, {}, {"x", "y"}},
+      {"empty series", {0, 0, 400, 300}, {{}, {}}, {"x", "y"}},
+      {"no finite value", {0, 0, 400, 300}, {{nan, inf, -inf}}, {"x", "y"}},
+      {"smaller than its margins", {0, 0, 30, 20}, {{1, 2, 3}}, {"y"}},
+      {"no size", {50, 50, 0, 0}, {{1, 2, 3}}, {}},
+      {"corners swapped", {400, 300, -400, -300}, {{1, 2, 3}}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -240,9 +246,9 @@ TEST(Chart2D, NothingToPlotDrawsFrameAndTitlesOnly) {
       }
       TRecordingCanvas canvas;
       chart->Draw(canvas);
-      ASSERT_EQ(canvas.Calls().size(), 3u);
+      ASSERT_EQ(canvas.Calls().size(), 1 + c.Titles.size());
       EXPECT_EQ(canvas.Calls()[0].What, Kind::Rectangle);
-      EXPECT_EQ(canvas.Texts(), (std::vector<std::string>{"x", "y"}));
+      EXPECT_EQ(canvas.Texts(), c.Titles);
     }
     EXPECT_TRUE(correlation.PointsInRect(-10000, -10000, 10000, 10000).empty());
   }

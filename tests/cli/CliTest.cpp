@@ -7,6 +7,7 @@
 
 #include "document/CsvWriter.h"
 #include "document/ORVNDoc.h"
+#include "document/TableWriter.h"
 #include "document/WriteErrorReport.h"
 
 #include "engine/MissingValue.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -78,12 +80,12 @@ private:
 };
 
 // The prediction table that orvex-cli should print for the document's prediction set: names, values
-// with six significant digits, FE and VE columns for every output when the estimation is on.
+// as the shortest text of the float, FE and VE columns for every output when the estimation is on.
 std::string PredictionTable(ORVNDoc& document)
 {
     const EcaModel& model = document.GetModel();
     const std::vector<int> outputs = model.indexList(Parameter::Output);
-    const auto cell = [](float value) { return isMissing(value) ? std::string() : CsvWriter::formatReal(value); };
+    const auto cell = [](float value) { return isMissing(value) ? std::string() : TableWriter::FormatValue(value); };
     // A stream: g++ 12 warns falsely about "literal" + std::string at -O2.
     std::ostringstream table;
     for (int v = 0; v < model.variableCount(); ++v)
@@ -421,3 +423,69 @@ TEST(CliExitCodes, EveryCodeWithItsMessage)
 }
 
 }  // namespace
+
+namespace {
+
+// The same data as the program's own CSV form and as plain tables from elsewhere.
+constexpr const char* OwnForm = "0.15,0,0,6,4,0\r\nx1,x2,kind,y\r\nI ,I ,ID,O \r\n"
+                                "1,2.5,1,3\r\n2,1,2,4.25\r\n3,3,1,5\r\n4,2,3,7\r\n5,5,2,9\r\n"
+                                "6,4,1,11\r\n";
+constexpr const char* PandasTable = ",x1,x2,kind,y\n0,1.0,2.5,red,3.0\n1,2.0,1.0,blue,4.25\n2,3.0,3.0,red,5.0\n"
+                                    "3,4.0,2.0,green,7.0\n4,5.0,5.0,blue,9.0\n5,6.0,4.0,red,11.0\n";
+constexpr const char* GermanTable = "\xEF\xBB\xBFx1;x2;kind;y\r\n1;2,5;rot;3\r\n2;1;blau;4,25\r\n3;3;rot;5\r\n"
+                                    "4;2;gr\xC3\xBCn;7\r\n5;5;blau;9\r\n6;4;rot;11\r\n";
+
+}  // namespace
+
+TEST(CliTables, APlainTableGivesWhatTheSameDataInTheOwnFormGives)
+{
+    TempDir folder;
+    const std::string own = folder.write("own.csv", OwnForm);
+    const std::string pandas = folder.write("pandas.csv", PandasTable);
+    const std::string german = folder.write("german.csv", GermanTable);
+    const ProcessResult expected = Cli({"errors", own, "--json"});
+    ASSERT_EQ(expected.exitCode, 0) << expected.err;
+
+    // pandas writes its index as a first column without a name: V1, excluded here.
+    const ProcessResult fromPandas = Cli({"errors", pandas, "--outputs", "y", "--exclude", "V1", "--json"});
+    EXPECT_EQ(fromPandas.exitCode, 0) << fromPandas.err;
+    EXPECT_EQ(fromPandas.out, expected.out);
+    EXPECT_EQ(fromPandas.err, "Column \"kind\" holds text, read as categories: 1 = red, 2 = blue, 3 = green.\n");
+    const ProcessResult fromGerman = Cli({"errors", german, "--outputs", "y", "--json"});
+    EXPECT_EQ(fromGerman.out, expected.out) << fromGerman.err;
+
+    // Imported and saved in both forms of the program, it reads back as the same model.
+    const std::string imported = folder.path().string() + "/imported.csv";
+    const std::string importedOrv = folder.path().string() + "/imported.orv";
+    ASSERT_EQ(Cli({"import", german, "-o", imported}).exitCode, 0);
+    ASSERT_EQ(Cli({"import", german, "-o", importedOrv, "--quiet"}).exitCode, 0);
+    EXPECT_EQ(ReadFile(imported), ReadFile(own));
+    EXPECT_EQ(Cli({"info", importedOrv}).out, Cli({"info", own}).out);
+    EXPECT_EQ(Cli({"errors", importedOrv, "--json"}).out, expected.out);
+}
+
+TEST(CliTables, BadTablesAndUnknownNamesAreRefusedWithTheirPlace)
+{
+    TempDir folder;
+    const std::string table = folder.write("table.csv", "a,b,y\n1,2,3\n4,5,6\n7,8,9\n");
+    const ExitCase cases[] = {
+        {{"info", folder.write("ragged.csv", "a,b,y\n1,2,3\n4,5\n")}, 2, "ragged.csv: Line 3: the line has 2 fields, but line 1 has 3."},
+        {{"errors", folder.write("quote.csv", "a,b\n1,\"2\n3,4\n")}, 2, "Line 2, column 2: the quote that opens this field is never closed."},
+        {{"info", folder.write("binary.csv", std::string("a,b\n\x01\x02\0\x03,1\n", 11))}, 2, "Line 2: the file holds a zero byte"},
+        {{"info", folder.write("words.csv", "a,b\nx,y\n")}, 2, "The table has no column of numbers."},
+        {{"info", folder.write("huge.csv", "a,b\n1,2\n1e39,3\n")}, 2, "Line 3, column 1: \"1e39\" lies beyond the range"},
+        {{"errors", table, "--outputs", "y,q", "--inputs", "r"}, 1, "table.csv: The table has no column named \"q\", \"r\"."},
+        {{"info", table, "--delimiter", "pipe"}, 1, "--delimiter must be"},
+        {{"info", table, "--delimiter", "comma", "--decimal-comma"}, 1, "--decimal-comma needs a delimiter other than the comma"},
+        {{"info", Example("xor.csv"), "--outputs", "A"}, 1, "apply to plain tables"},
+        {{"import", table}, 1, "-o MODEL is required"},
+        {{"import", Example("xor.csv"), "-o", "x.orv"}, 1, "is a model of the program, not a plain table"},
+    };
+    for (const ExitCase& c : cases) {
+        const ProcessResult run = RunProcess(ORVEX_CLI, c.arguments, folder.path().string());
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << "expected: " << c.message << "\nwritten: " << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "x.orv"));
+}

@@ -1,6 +1,7 @@
 // The document's commands: their questions and messages, the recomputations they offer, and what
 // they tell the views.
 #include "DocumentTestSupport.h"
+#include "TempDir.h"
 
 #include "document/ModelFileReader.h"
 
@@ -641,3 +642,51 @@ TEST_F(CommandsTest, DeleteEmptyPredictVectorsLooksAtInputsOnly)
 }
 
 }  // namespace
+
+// A computation the user stops (Cancel in the progress window) leaves the document exactly as it
+// was before the command: its file form, its changed state and its undo history.
+TEST_F(CommandsTest, StoppedComputationsChangeNothing)
+{
+    struct Case {
+        const char* Name;
+        bool Estimated;  // the document is normalized, with errors and predictions; else unlocked
+        std::function<int(ORVNDoc&)> Run;
+    };
+    const Case cases[] = {
+        {"normalization", false, [](ORVNDoc& d) { return d.Normalize(nullptr); }},
+        {"error distribution", true, [](ORVNDoc& d) { return d.EstimateErrors(nullptr); }},
+        {"prediction", true, [](ORVNDoc& d) { return d.Predict(nullptr); }},
+    };
+    const TempDir folder;
+    const std::string file = (folder.path() / "state.orv").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ORVNDoc& d = NewDocument();
+        if (c.Estimated) {
+            FillEstimated(d);
+            d.EditCells(DocumentEdit::PredictVectors, 0, 0, 1, 1, [&] { d.GetPredictBase().row(0)[0] = 0.75f; });
+        } else {
+            FillGrid(d);
+            d.EditCells(DocumentEdit::ModelVectors, 0, 0, 1, 1, [&] { d.GetModel().vector(0)[0] = 0.25f; });
+        }
+        ASSERT_TRUE(d.WriteFile(file, ORVNDoc::ModelFileKind));
+        const std::string before = ReadFile(file);
+        const bool dirty = d.IsDirty();
+        ASSERT_TRUE(d.CanUndo());
+        const std::size_t notified = ViewOf(d).Received.size();
+
+        Services.StopAt(0);
+        EXPECT_EQ(c.Run(d), ORVNDoc::Stopped);
+        EXPECT_FALSE(d.IsBusy());
+        ASSERT_TRUE(d.WriteFile(file, ORVNDoc::ModelFileKind));
+        EXPECT_EQ(ReadFile(file), before);
+        EXPECT_EQ(d.IsDirty(), dirty);
+        EXPECT_TRUE(d.CanUndo());
+        EXPECT_EQ(ViewOf(d).Received.size(), notified);
+        EXPECT_EQ(Services.ProgressLog().back(), "hide");
+        EXPECT_EQ(Services.WaitCursorDepth(), 0);
+
+        // Run again to its end it computes as ever.
+        EXPECT_EQ(c.Run(d), 0);
+    }
+}

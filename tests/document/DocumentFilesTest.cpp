@@ -64,13 +64,13 @@ TEST_F(DocumentFilesTest, FileThatFailsToLoadOpensNoDocumentAndStaysAsItWas)
         const char* name;
         std::string contents;
         const char* why;  // after the load error, for text
+        bool table = false;  // no settings line: read as a plain table, whose message stands alone
     };
     const Case files[] = {
         {"noise.orv", std::string("\xfe\x01\x02\x03garbage", 11), nullptr},
         {"empty.orv", "", nullptr},
-        {"garbage.csv", "this is not a model\r\n",
-         "Line 1: it must hold the penalty coefficient, the local error sign mode and switch, the numbers of model "
-         "vectors and of variables and the normalization method, separated by commas."},
+        {"garbage.csv", "this is not a model\r\n", "Line 1: the table holds names but no rows of values.", true},
+        {"damaged settings.csv", "0.15,0,0,2\r\nX,Y\r\n", "Line 2: the line has 2 fields, but line 1 has 4.", true},
         {"short.csv", header + "1,2,3\r\n", "The file ends after line 4, but line 1 announces 2 model vectors."},
         {"too large.csv", header + "1,2,3\r\n4e38,5,6\r\n",
          "Line 5, column 1: \"4e38\" lies beyond the range of a value (about -3.4e38 to 3.4e38)."},
@@ -79,7 +79,9 @@ TEST_F(DocumentFilesTest, FileThatFailsToLoadOpensNoDocumentAndStaysAsItWas)
     for (const Case& file : files) {
         const std::string path = Dir.write(file.name, file.contents);
         ScriptedUserServices::ExpectedMessage message = LoadError;
-        if (file.why)
+        if (file.table)
+            message.Text = file.why;
+        else if (file.why)
             message.Text += std::string("\n\n") + file.why;
         Services.ExpectMessage(message);
         EXPECT_EQ(Manager.OpenPath(path), nullptr) << file.name;

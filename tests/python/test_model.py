@@ -209,6 +209,30 @@ def test_models_the_program_refuses(make, message):
         make().errors()
 
 
+def test_load_plain_tables(tmp_path):
+    rows = [(0.5, 1.25, "red", 2.0), (1.5, 0.75, "blue", 3.5), (2.5, 2.0, "red", 1.0), (3.0, 0.5, "blue", 4.25)]
+    pandas_file = tmp_path / "pandas.csv"
+    pandas_file.write_text(",x1,x2,colour,y\n" + "".join(f"{i},{a},{b},{c},{y}\n" for i, (a, b, c, y) in enumerate(rows)))
+    german_file = tmp_path / "german.csv"
+    german_file.write_text("x1;x2;colour;y\r\n" + "".join(
+        f"{a};{b};{c};{y}\r\n".replace(".", ",") for a, b, c, y in rows), encoding="utf-8-sig")
+    with pytest.warns(orvex.OrvexWarning, match="1 = red, 2 = blue"):
+        german = orvex.load(german_file, penalty=0.5, method="static")
+    with pytest.warns(orvex.OrvexWarning):
+        indexed = orvex.load(pandas_file, penalty=0.5, method="static", exclude="V1", outputs=["y"])
+    as_arrays = orvex.Model(np.array([(a, b, {"red": 1, "blue": 2}[c], y) for a, b, c, y in rows]),
+                            names=["x1", "x2", "colour", "y"], discrete=["colour"], penalty=0.5, method="static")
+    cases = [[1.0, 1.0, 1], [2.75, 0.5, 2]]
+    for model in german, indexed:
+        assert (model.inputs, model.outputs) == (["x1", "x2", "colour"], ["y"])
+        np.testing.assert_array_equal(model.predict(cases), as_arrays.predict(cases))
+    with pytest.raises(orvex.Error, match="nothing"):
+        orvex.load(german_file, outputs=["nothing"])
+    with pytest.raises(ValueError, match="only for plain tables"):
+        as_arrays.save(tmp_path / "model.orv")
+        orvex.load(tmp_path / "model.orv", outputs=["y"])
+
+
 @pytest.mark.parametrize("contents, message", [
     (b"", "loading process"),
     (b"0.15,0,0,3,2,0\nA,B\nI ,O \n1,2\n", "ends after line"),

@@ -134,7 +134,14 @@ void ScriptedUserServices::ShowProgress(const std::string& caption, const std::s
   Progress.push_back("show " + caption + "|" + text + "|" + (segmented ? "segmented" : "solid"));
 }
 
-void ScriptedUserServices::SetProgress(int percent) { Progress.push_back("set " + std::to_string(percent)); }
+void ScriptedUserServices::SetProgress(int percent)
+{
+    Progress.push_back("set " + std::to_string(percent));
+    if (StopPercent >= 0 && percent >= StopPercent) {
+        StopPercent = -1;
+        throw TComputationStopped{};
+    }
+}
 
 void ScriptedUserServices::HideProgress() { Progress.push_back("hide"); }
 

@@ -55,6 +55,9 @@ public:
   // "hide".
   const std::vector<std::string>& ProgressLog() const { return Progress; }
   int Beeps() const { return BeepCount; }
+  // The user stops the next computation once its progress reaches `percent`, as Cancel does:
+  // that progress report throws TComputationStopped, once. A negative percent: never.
+  void StopAt(int percent) { StopPercent = percent; }
   // Begin minus End so far; 0 when balanced.
   int WaitCursorDepth() const { return WaitDepth; }
   // Failures reported so far (also when a report function is set).
@@ -88,4 +91,5 @@ private:
   std::vector<std::string> Failed;
   int BeepCount = 0;
   int WaitDepth = 0;
+  int StopPercent = -1;
 };

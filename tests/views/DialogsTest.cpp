@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,6 +104,49 @@ private slots:
       QTest::keyClicks(edit, "-4");
       QCOMPARE(edit->text(), QStringLiteral("4"));
     }
+  }
+
+  // Tab goes through the fields as they stand on the screen, Enter in a field to the next one and
+  // Shift+Enter back; Enter in the last field is OK.
+  void variableDescriptionMovesWithTabAndEnter() {
+    ScriptedUserServices services(QtFailure());
+    Parameter variable = Described();
+    ParEditDlg dialog(nullptr, services, variable);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    Edit(dialog, ParEditDlg::IdName)->setFocus();
+    QStringList order;
+    for (int i = 0; i < 16; ++i) {
+      order << QApplication::focusWidget()->objectName();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    // Down the left column of each band, then its right column: the status before the discrete
+    // box and the range, the alignment before the decimals and the cell width.
+    // A group of radio buttons is one Tab stop, whichever of its buttons takes it.
+    const std::vector<std::vector<int>> stops = {
+        {ParEditDlg::IdName},      {ParEditDlg::IdInput, ParEditDlg::IdOutput, ParEditDlg::IdExclude},
+        {ParEditDlg::IdDiscrete},  {ParEditDlg::IdMinimum},
+        {ParEditDlg::IdMaximum},   {ParEditDlg::IdAlignLeft, ParEditDlg::IdAlignCenter, ParEditDlg::IdAlignRight},
+        {ParEditDlg::IdDecimals},  {ParEditDlg::IdCellWidth}};
+    int last = -1;
+    for (const std::vector<int>& stop : stops) {
+      int at = int(order.size());
+      for (int control : stop)
+        if (const int found = int(order.indexOf(QString::number(control))); found >= 0)
+          at = std::min(at, found);
+      QVERIFY2(at == last + 1, qPrintable(order.join(QLatin1Char(' '))));
+      last = at;
+    }
+
+    Edit(dialog, ParEditDlg::IdMinimum)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), Edit(dialog, ParEditDlg::IdMaximum));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), Edit(dialog, ParEditDlg::IdMinimum));
+    QVERIFY(dialog.isVisible());
+    Edit(dialog, ParEditDlg::IdCellWidth)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
   }
 
   void variableDescriptionAppliesTheRecordOnOk() {
@@ -335,10 +379,11 @@ private slots:
     NormParamRecord record{.Regular = true, .Statistical = false};
     NormParamDlg dialog(nullptr, services, record);
     QVERIFY(Child<QRadioButton>(dialog, NormParamDlg::IdRegular)->isChecked());
-    services.ExpectMessage({.Text = "This option is now in the testing phase!\n"
-                                    "It will be fully implemented in the future releases!",
-                            .Caption = "Sorry!",
-                            .Icon = TMsgIcon::Information});
+    // The unfinished advanced settings are off, and say why where the user points.
+    auto* advanced = Child<QPushButton>(dialog, NormParamDlg::IdAdvanced);
+    QVERIFY(!advanced->isEnabled());
+    QCOMPARE(advanced->toolTip(), QStringLiteral("This option is now in the testing phase!\n"
+                                                 "It will be fully implemented in the future releases!"));
     Press(dialog, NormParamDlg::IdAdvanced);
     QVERIFY(Child<QRadioButton>(dialog, NormParamDlg::IdRegular)->isChecked());
     Child<QRadioButton>(dialog, NormParamDlg::IdStatistical)->setChecked(true);

@@ -99,6 +99,34 @@ private slots:
       QVERIFY2(!f.State(id).Enabled, qPrintable(QString::number(id)));
   }
 
+  // Narrow columns and many decimals: the error lines keep their label whole and switch to the
+  // exponent form (or "###") rather than run past the cell's edge.
+  void errorLinesFitTheirColumn() {
+    Fixture f;
+    f.View->ExecuteCommand(ORVNErrorView::CmCalculate);
+    Parameter& output = f.Model().variable(2);
+    output.decimals = 8;
+    const QFontMetrics metrics = f.Grid().fontMetrics();
+    for (int characters : {5, 8, 12, 40}) {
+      output.cellWidth = characters;
+      f.View->RebuildColumnEdges();
+      const int room = f.Grid().ColumnRight(2) - f.Grid().ColumnRight(1) - 4;
+      for (int row = 0; row < 6; ++row)
+        for (const QString& text : {f.Grid().VerificationText(row, 2), f.Grid().FiltrationText(row, 2)}) {
+          QVERIFY2(text.startsWith(QLatin1String("V:")) || text.startsWith(QLatin1String("F:")), qPrintable(text));
+          if (!text.endsWith(QLatin1String("###")))
+            QVERIFY2(metrics.horizontalAdvance(text) <= room, qPrintable(text));
+        }
+      // Too narrow for eight decimals: the exponent form or "###", never the fixed form cut.
+      const QString fixed = f.Shown("V:", f.Verification(0));
+      if (metrics.horizontalAdvance(fixed) > room)
+        QVERIFY2(f.Grid().VerificationText(0, 2) != fixed, qPrintable(fixed));
+    }
+    output.cellWidth = 40;
+    f.View->RebuildColumnEdges();
+    QCOMPARE(f.Grid().VerificationText(0, 2), f.Shown("V:", f.Verification(0)));
+  }
+
   // The stored errors are signed: the unsigned mode shows their size, and a predicted value is always
   // the model value plus the signed error.
   void differenceAndPredictedValueInBothSignModes() {

@@ -60,8 +60,9 @@ public:
 
 class GridView : public TSSView {
 public:
-  GridView(TFileDocument& document, TCellEdit* editor, int lastRow, int lastCol) : TSSView(document) {
-    InstallGrids(new MapGrid(this, editor), new TestColumnStrip(this), new TLeftColCellWindow(this));
+  GridView(TFileDocument& document, int lastRow, int lastCol) : TSSView(document) {
+    InstallGrids(new MapGrid(this, GetGridState()), new TestColumnStrip(this, GetGridState()),
+                 new TLeftColCellWindow(this, GetGridState()));
     MainGrid->SetRowCount(lastRow);
     MainGrid->SetColumnCount(lastCol);
     ColumnStrip->SetColumnCount(lastCol);
@@ -85,7 +86,7 @@ struct Fixture {
   explicit Fixture(int lastRow = 99, int lastCol = 9) {
     auto* layout = new QVBoxLayout(&Window);
     Editor = new TCellEdit(&Window);
-    View = new GridView(Document, Editor, lastRow, lastCol);
+    View = new GridView(Document, lastRow, lastCol);
     layout->addWidget(Editor);
     layout->addWidget(View, 1);
     Window.resize(600, 400);
@@ -299,31 +300,90 @@ private slots:
     QVERIFY(f.Editor->hasFocus());
     QVERIFY(f.Editor->IsCursorKeysEdit());
     QCOMPARE(f.Editor->text(), QStringLiteral("12"));
-    // After F2, Tab and the cursor keys stay inside the text.
-    QTest::keyClick(f.Editor, Qt::Key_Tab);
+    // After F2 the cursor keys stay inside the text; Enter commits and goes down.
     QTest::keyClick(f.Editor, Qt::Key_Left);
     QVERIFY(f.Editor->hasFocus());
     QVERIFY(grid.Commits.isEmpty());
     QTest::keyClick(f.Editor, Qt::Key_Return);
     QCOMPARE(grid.Commits, QStringList{"12"});
+    QCOMPARE(f.Cell(), QPoint(1, 1));
     QVERIFY(f.View->hasFocus());
 
-    // Tab after typing commits and stays; an arrow key commits and moves.
+    // Shift+Tab after typing commits and goes left; an arrow key commits and moves.
     Type("7");
-    QTest::keyClick(f.Editor, Qt::Key_Tab);
+    QTest::keyClick(f.Editor, Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(grid.Commits.last(), QStringLiteral("7"));
-    QCOMPARE(f.Cell(), QPoint(1, 0));
+    QCOMPARE(grid.GetCellText(1, 1, true), QStringLiteral("7"));
+    QCOMPARE(f.Cell(), QPoint(0, 1));
     QVERIFY(f.View->hasFocus());
     Type("8");
-    QTest::keyClick(f.Editor, Qt::Key_Down);
+    QTest::keyClick(f.Editor, Qt::Key_Up);
     QCOMPARE(grid.Commits.last(), QStringLiteral("8"));
-    QCOMPARE(f.Cell(), QPoint(1, 1));
-    QCOMPARE(f.Editor->text(), QStringLiteral("1,1"));
+    QCOMPARE(f.Cell(), QPoint(0, 0));
+    QCOMPARE(f.Editor->text(), QStringLiteral("0,0"));
+    QTest::keyClick(f.View, Qt::Key_Right);
+    QTest::keyClick(f.View, Qt::Key_Down);
 
     // Delete clears the current cell.
     QTest::keyClick(f.View, Qt::Key_Up);
     QTest::keyClick(f.View, Qt::Key_Delete);
     QCOMPARE(grid.GetCellText(0, 1, true), QString());
+  }
+
+  // Enter, Tab and their Shift forms, with or without a typed value, in a grid of 3 rows and 4
+  // columns: Tab wraps to the next row, Shift+Tab back to the row above, the table's ends hold.
+  void finishingKeysStepTheCursor_data() {
+    QTest::addColumn<QPoint>("from");  // (column, row)
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QPoint>("to");
+    const int shift = int(Qt::ShiftModifier);
+    QTest::newRow("Enter goes down") << QPoint(1, 0) << int(Qt::Key_Return) << 0 << QPoint(1, 1);
+    QTest::newRow("keypad Enter goes down") << QPoint(1, 0) << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << QPoint(1, 1);
+    QTest::newRow("Enter stays at the last row") << QPoint(2, 2) << int(Qt::Key_Return) << 0 << QPoint(2, 2);
+    QTest::newRow("Shift+Enter goes up") << QPoint(1, 2) << int(Qt::Key_Return) << shift << QPoint(1, 1);
+    QTest::newRow("Shift+Enter stays at the first row") << QPoint(1, 0) << int(Qt::Key_Return) << shift << QPoint(1, 0);
+    QTest::newRow("Tab goes right") << QPoint(0, 1) << int(Qt::Key_Tab) << 0 << QPoint(1, 1);
+    QTest::newRow("Tab wraps to the next row") << QPoint(3, 0) << int(Qt::Key_Tab) << 0 << QPoint(0, 1);
+    QTest::newRow("Tab stays in the last cell") << QPoint(3, 2) << int(Qt::Key_Tab) << 0 << QPoint(3, 2);
+    QTest::newRow("Shift+Tab goes left") << QPoint(2, 1) << int(Qt::Key_Backtab) << shift << QPoint(1, 1);
+    QTest::newRow("Shift+Tab wraps to the row above") << QPoint(0, 1) << int(Qt::Key_Backtab) << shift << QPoint(3, 0);
+    QTest::newRow("Shift+Tab stays in the first cell") << QPoint(0, 0) << int(Qt::Key_Backtab) << shift << QPoint(0, 0);
+  }
+  void finishingKeysStepTheCursor() {
+    QFETCH(QPoint, from);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QPoint, to);
+    for (const bool typed : {false, true}) {
+      Fixture f(2, 3);
+      f.View->MoveCursorTo(from.y(), from.x());
+      if (typed)
+        Type("5");
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+      QCOMPARE(f.Cell(), to);
+      QVERIFY(f.View->hasFocus());
+      QCOMPARE(f.Grid().Commits, typed ? QStringList{"5"} : QStringList{});
+      if (typed)
+        QCOMPARE(f.Grid().GetCellText(from.y(), from.x(), true), QStringLiteral("5"));
+      // The strips follow the cursor, and the editor shows the new cell.
+      QCOMPARE(f.View->GetRowStrip()->GetCurRow(), to.y());
+      QCOMPARE(f.View->GetColumnStrip()->GetCurCol(), to.x());
+      QCOMPARE(f.Editor->text(), f.Grid().GetCellText(to.y(), to.x(), true));
+    }
+  }
+
+  // Enter down a long table scrolls the cursor into view, the row strip in step.
+  void enterScrollsTheCursorIntoView() {
+    Fixture f(99, 3);
+    for (int i = 0; i < 60; ++i)
+      QTest::keyClick(f.View, Qt::Key_Return);
+    QCOMPARE(f.Cell(), QPoint(0, 60));
+    const TCellWindow& grid = f.Grid();
+    QVERIFY(grid.GetFirstRow() > 0);
+    QVERIFY(grid.CellRect(60, 0).bottom() < grid.height());
+    QCOMPARE(f.View->GetRowStrip()->GetFirstRow(), grid.GetFirstRow());
+    QCOMPARE(f.View->ScrollBar(Qt::Vertical)->value(), grid.GetFirstRow());
   }
 
   void cellsThatCannotBeEditedRefuseTheEditor() {
@@ -468,7 +528,7 @@ private slots:
     QCOMPARE(f.Editor->text(), QStringLiteral("0,0"));
     delete std::exchange(f.View, nullptr);
     QVERIFY(f.Editor->text().isEmpty());
-    QVERIFY(!f.Editor->AttachedGrid());
+    QVERIFY(!f.Editor->AttachedState());
   }
 
   void clipboardBlocksAreMeasuredByCompleteLines_data() {

@@ -127,6 +127,7 @@ private slots:
     Fixture f;
     Parameter& variable = f.Model().variable(0);
     variable.rangeMaximum = 1;
+    variable.rangeSet = true;  // as a file or the description dialog sets it
     f.MoveTo(0, 0);
     {
       DialogAnswer answer([](QDialog& dialog) { Press(dialog, THelpDialog::IdCancel); });
@@ -135,6 +136,7 @@ private slots:
     }
     QVERIFY(isMissing(f.Value(0, 0)));
     QCOMPARE(variable.rangeMaximum, 1.0f);
+    f.MoveTo(0, 0);
     {
       DialogAnswer answer([](QDialog& dialog) { Press(dialog, THelpDialog::IdOk); });
       f.Type("5\r");
@@ -146,11 +148,14 @@ private slots:
     QCOMPARE(f.Grid().GetCellText(0, 0, false), QStringLiteral("   5.0"));
 
     // Within the range no question; text that is not a number is refused; empty text clears.
+    f.MoveTo(0, 0);
     f.Type("3\r");
     QCOMPARE(f.Value(0, 0), 3.0f);
+    f.MoveTo(0, 0);
     f.Services.ExpectMessage({.Text = "Entered string '3A' is not a number!", .Caption = "ERROR"});
     f.Type("3A\r");
     QCOMPARE(f.Value(0, 0), 3.0f);
+    f.MoveTo(0, 0);
     QTest::keyClick(f.View, Qt::Key_F2);
     f.Editor->clear();
     QTest::keyClick(f.Editor, Qt::Key_Return);
@@ -160,6 +165,89 @@ private slots:
     f.MoveTo(1, 3);
     f.Type("A NOTE\r");
     QCOMPARE(f.Model().vector(1).comment(), std::string("A NOTE"));
+  }
+
+  // A new model is typed in with Tab and Enter alone: its ranges were never set, so they follow
+  // the values without a question, and the undo of a value takes its widening back.
+  void newModelTakesTypedValuesWithoutAQuestion() {
+    Fixture f;
+    f.MoveTo(0, 0);
+    const char* rows[][3] = {{"1", "-20", "3e5"}, {"2.5", "40", "0.001"}};
+    for (const auto& row : rows) {
+      for (int col = 0; col < 3; ++col) {
+        f.Type(QString::fromLatin1(row[col]));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      }
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // past the comment to the next row
+    }
+    QCOMPARE(f.Grid().GetCurRow(), 2);
+    QCOMPARE(f.Grid().GetCurCol(), 0);
+    QCOMPARE(f.Value(1, 0), 2.5f);
+    QCOMPARE(f.Value(0, 1), -20.0f);
+    QCOMPARE(f.Value(1, 2), 0.001f);
+    const Parameter& second = f.Model().variable(1);
+    QCOMPARE(second.rangeMinimum, -20.0f);
+    QCOMPARE(second.rangeMaximum, 40.0f);
+    QCOMPARE(f.Model().variable(2).rangeMaximum, 3e5f);
+    QVERIFY(!second.rangeSet);
+    for (int i = 0; i < 2; ++i)  // 0.001, then the 40
+      f.View->ExecuteCommand(ORVNEditView::CmEditUndo);
+    QCOMPARE(second.rangeMaximum, 0.0f);
+    QCOMPARE(second.rangeMinimum, -20.0f);
+
+    // A variable added since is as new; one whose range the user set asks again.
+    for (int i = 0; i < 2; ++i)
+      f.View->ExecuteCommand(ORVNEditView::CmEditRedo);
+    QCOMPARE(second.rangeMaximum, 40.0f);
+    f.Document.InsertVariables(nullptr, 1, -1);
+    QVERIFY(!f.Model().variable(3).rangeSet);
+    f.MoveTo(0, 3);
+    f.Type("-7\r");
+    QCOMPARE(f.Value(0, 3), -7.0f);
+    Parameter description = f.Model().variable(1);
+    description.rangeMaximum = 50;
+    f.Document.SetVariableDescription(nullptr, 2, description);
+    QVERIFY(f.Model().variable(1).rangeSet);
+    f.MoveTo(2, 1);
+    {
+      DialogAnswer answer([](QDialog& dialog) { Press(dialog, THelpDialog::IdCancel); });
+      f.Type("60\r");
+      QVERIFY(answer.Shown);
+    }
+    QVERIFY(isMissing(f.Value(2, 1)));
+  }
+
+  // A paste widens ranges as typing does, and a block that is partly numbers is refused whole
+  // with the typing message for its first bad field, the model untouched.
+  void pasteWidensRangesAndRefusesTextThatIsNoNumber() {
+    Fixture f;
+    f.MoveTo(0, 0);
+    f.View->PasteText("1\t-4\r\n8\t2\r\n");
+    QCOMPARE(f.Value(1, 0), 8.0f);
+    QCOMPARE(f.Model().variable(0).rangeMaximum, 8.0f);
+    QCOMPARE(f.Model().variable(1).rangeMinimum, -4.0f);
+
+    for (const char* block : {"1,5\r\n", "3\t4\r\n5\tx\r\n"}) {
+      const std::string bad = std::string(block).find("1,5") == 0 ? "1,5" : "x";
+      f.Services.ExpectMessage({.Text = "Entered string '" + bad + "' is not a number!", .Caption = "ERROR"});
+      f.View->PasteText(block);
+      QCOMPARE(f.Value(0, 0), 1.0f);
+      QCOMPARE(f.Value(0, 1), -4.0f);
+      QCOMPARE(f.Value(1, 0), 8.0f);
+      QCOMPARE(f.Model().variable(0).rangeMaximum, 8.0f);
+    }
+    QVERIFY(f.Services.AllUsed());
+
+    // A range that was set asks once for the column; Cancel keeps the cells outside it.
+    f.Model().variable(0).rangeSet = true;
+    {
+      DialogAnswer answer([](QDialog& dialog) { Press(dialog, THelpDialog::IdCancel); });
+      f.View->PasteText("5\r\n20\r\n");
+      QVERIFY(answer.Shown);
+    }
+    QCOMPARE(f.Value(0, 0), 5.0f);
+    QCOMPARE(f.Value(1, 0), 8.0f);
+    QCOMPARE(f.Model().variable(0).rangeMaximum, 8.0f);
   }
 
   void copyAndPasteBackReproduceTheValues() {
@@ -228,6 +316,7 @@ private slots:
     f.Type("55\r");
     QCOMPARE(f.Value(1, 0), 55.0f);
     QVERIFY(f.State(ORVNEditView::CmEditUndo).Enabled);
+    f.MoveTo(1, 0);
     undo();
     QCOMPARE(f.Value(1, 0), 10.0f);
     QCOMPARE(f.Editor->text(), QStringLiteral("10"));  // the editor shows the cell again
@@ -422,7 +511,7 @@ private slots:
     f.View->ExecuteCommand(ORVNEditView::CmViewStatistic);
     QVERIFY(answer.Shown);
     QCOMPARE(answer.Title, QStringLiteral("Simple statistical characteristics"));
-    QCOMPARE(maximum, QStringLiteral("40.00"));
+    QCOMPARE(maximum, QStringLiteral("40"));
   }
 
   void saveRefusesCommaDelimitedWhileNormalized() {

@@ -254,6 +254,9 @@ TEST_F(DocManagerTest, FailedSaveAsKeepsNameKindAndPath) {
 }
 
 TEST_F(DocManagerTest, SaveAsSwitchesKindAndAddsTheExtension) {
+  TempDir folder;
+  TRecentFiles recent(TProfile("ORVEX.INI", folder.path()));
+  Manager.SetRecentFiles(&recent);
   auto* document = static_cast<TestDocument*>(Manager.FileNew());
   Services.ExpectFile(TFileChoice{"/data/table", 1}, TFileDialogMode::Save);
   ASSERT_TRUE(Manager.FileSaveAs(*document));
@@ -261,6 +264,8 @@ TEST_F(DocManagerTest, SaveAsSwitchesKindAndAddsTheExtension) {
   EXPECT_EQ(document->GetDocPath(), "/data/table.CSV");
   EXPECT_EQ(ViewOf(*document).Title, "table.CSV");
   EXPECT_EQ(document->Saved, (std::vector<std::string>{"/data/table.CSV"}));
+  // The file saved under its new name is offered again like one opened.
+  EXPECT_EQ(recent.GetEntries(), (std::vector<std::string>{"/data/table.CSV"}));
   const TFileRequest& request = Services.FileRequests().back();
   EXPECT_EQ(request.Kind, 0);  // the document's own kind came first
   EXPECT_TRUE(request.PromptOverwrite);
@@ -274,6 +279,12 @@ TEST_F(DocManagerTest, SaveAsSwitchesKindAndAddsTheExtension) {
   ASSERT_TRUE(Manager.FileSaveAs(*document));
   EXPECT_EQ(document->GetTemplate(), Model);
   EXPECT_EQ(document->GetDocPath(), "/data/model.orv");
+  EXPECT_EQ(recent.GetEntries(), (std::vector<std::string>{"/data/model.orv", "/data/table.CSV"}));
+
+  // A save that failed is no file to offer.
+  Services.ExpectFile(TFileChoice{"/data/unwritable/c.orv", 0});
+  EXPECT_FALSE(Manager.FileSaveAs(*document));
+  EXPECT_EQ(recent.GetEntries().size(), 2u);
 }
 
 TEST_F(DocManagerTest, DirtyDocumentAsksBeforeClosing) {
