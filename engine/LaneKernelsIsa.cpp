@@ -196,15 +196,19 @@ __attribute__((noinline, cold)) VD slowLanes(VD y, VD x, VM done, VD d, VD width
 // The weights exp(-d / width) of every lane, as KernelExp::exp gives them, `inverse` being 1 / width. A
 // distance is 0 or at least 2^-298 (the square of the smallest float), and below 2^300 unless it is
 // infinite, so with `exact` (widths between 2^-600 and 2^600) the quotients come from `quotient`. The
-// short path serves all lanes at once, and 0 where the weight underflows; the rarer lanes near and below
-// the smallest normal number, or whose quotient is not finite, go to slowLanes().
-LANE_INLINE VD weight(VD d, VD width, VD inverse, bool exact)
+// short path serves all lanes at once; `plain` says whether it served every lane, whose weights are then
+// normal numbers. Otherwise the weights that underflow become 0 here (most weights of small penalty
+// coefficients do), and the rarer lanes near and below the smallest normal number, or whose quotient is
+// not finite, go to slowLanes().
+LANE_INLINE VD weight(VD d, VD width, VD inverse, bool exact, bool& plain)
 {
     const VD x = -(exact ? quotient(d, width, inverse) : d / width);
     VD y = KernelExp::shortPath<VD, VU>(x, TableLookup{});
     const VD magnitude = __builtin_bit_cast(VD, __builtin_bit_cast(VU, x) & ~(VU{} + (1ull << 63)));
     const VM fast = magnitude < KernelExp::FastLimit;  // false for NaN
-    // Most weights of small penalty coefficients underflow to 0.
+    plain = all(fast);
+    if (__builtin_expect(plain, 1))
+        return y;
     const VM zero = x < KernelExp::ZeroBelow;
     y = zero ? VD{} : y;
     if (!all(fast | zero))
@@ -480,6 +484,9 @@ struct Weights {
     VD total;
     VD others;     // total without each lane's own model vector (error rows)
     VM widthZero;
+    // The bits of each lane's smallest weight, as signed integers, which order weights as their values
+    // do without a comparison of subnormal numbers (a NaN may count as small, never the reverse).
+    VM least;
 };
 
 // Runs `each(i, d)` for the model vectors i = 0 to `vectors` - 1 in order, d being the squared
@@ -550,11 +557,12 @@ LANE_INLINE void eachVector(int vectors, const int* self, Step step)
 
 // Adds the weight w of model vector i to the totals; with `WithSelf`, `others` leaves out each lane's
 // own vector, which may be i only with MaySelf. Plain additions while no weight and no total is
-// subnormal (`smallTotals` says whether a total is), addTo() otherwise.
+// subnormal (`smallTotals` says whether a total is; with `normal` every w is a normal number), addTo()
+// otherwise.
 template <bool WithSelf, bool MaySelf>
-LANE_INLINE void addWeight(VD w, int i, VM self, VD& total, VD& others, bool& smallTotals)
+LANE_INLINE void addWeight(VD w, bool normal, int i, VM self, VD& total, VD& others, bool& smallTotals)
 {
-    if (__builtin_expect(smallTotals || any(subnormal(w)), 0)) {
+    if (__builtin_expect(smallTotals || (!normal && any(subnormal(w))), 0)) {
         total = addTo(total, w);
         if (WithSelf)
             others = MaySelf ? (self == i ? others : addTo(others, w)) : addTo(others, w);
@@ -590,7 +598,7 @@ Weights weighWith(const LaneModel& model, const LaneGroup& group)
     VD width = VD{} + p;
     if (model.width == LaneModel::Static) {
         if (!(p > 0 && p <= __DBL_MAX__))
-            return {total, others, VM{} - 1};
+            return {total, others, VM{} - 1, VM{}};
         distances<AnyDiscrete>(model, group, [&](int i, VD d) { store(work + i * Lanes, d); });
     } else {
         VD nearest = VD{} + 1000.0 * p;
@@ -611,18 +619,22 @@ Weights weighWith(const LaneModel& model, const LaneGroup& group)
     // an undefined one.
     const VM widthZero = ~((width > 0) & (width <= __DBL_MAX__));
     if (all(widthZero))
-        return {total, others, widthZero};
+        return {total, others, widthZero, VM{}};
     // Lanes without a width have no results: 1 keeps them off the slow paths.
     width = widthZero ? VD{} + 1 : width;
     const VD inverse = 1.0 / width;
     const bool exact = divisorsFit(width, VM{}, 600, 600);
     bool smallTotals = false;
+    VM least = VM{} + __LONG_LONG_MAX__;
     eachVector<WithSelf>(vectors, group.self, [&]<bool MaySelf>(int i) {
-        const VD w = weight(load<VD>(work + i * Lanes), width, inverse, exact);
+        bool normal;
+        const VD w = weight(load<VD>(work + i * Lanes), width, inverse, exact, normal);
         store(work + i * Lanes, w);
-        addWeight<WithSelf, MaySelf>(w, i, self, total, others, smallTotals);
+        const VM bits = __builtin_bit_cast(VM, w);
+        least = bits < least ? bits : least;
+        addWeight<WithSelf, MaySelf>(w, normal, i, self, total, others, smallTotals);
     });
-    return {total, others, widthZero};
+    return {total, others, widthZero, least};
 }
 
 template <bool WithSelf>
@@ -634,10 +646,152 @@ Weights weigh(const LaneModel& model, const LaneGroup& group)
     return anyDiscrete ? weighWith<true, WithSelf>(model, group) : weighWith<false, WithSelf>(model, group);
 }
 
+// How the values of the model vectors, `count` in each of `sets`, are: `large` where all are 0 or at
+// least 2^-26 in magnitude, so that their products with float factors of at least 2^-99 are normal
+// floats (as valuesLarge() has it), `finite` where none is infinite or NaN, so that a factor of 0 leaves
+// every sum as it is (the sums are never -0: they start at +0).
+struct Values {
+    bool large;
+    bool finite;
+};
+
+LANE_INLINE Values valuesOf(const float* const* values, int sets, long count)
+{
+    unsigned small = 0;
+    unsigned notFinite = 0;
+    const unsigned bound = __builtin_bit_cast(unsigned, 0x1p-26f);
+    for (int set = 0; set < sets; ++set)
+        for (long n = 0; n < count; ++n) {
+            const unsigned bits = __builtin_bit_cast(unsigned, values[set][n]) & 0x7fffffffu;
+            small |= bits - 1 < bound - 1;
+            notFinite |= bits >= 0x7f800000u;
+        }
+    return {small == 0, notFinite == 0};
+}
+
+// The bounds on a model vector's weights, in every lane, under which predictOutputs() and errorOutputs()
+// need no check of their own per vector. Where the denominators fit `quotient` (ratiosExact()):
+// - `plain`: 2^-99 times the larger denominator, with large values. Every quotient of a weight at
+//   least that is at least 2^-99 (rounding is monotonic), its float factor normal, and so are the
+//   products. Otherwise more than any weight.
+// - `zero`: 2^-152 times the smaller denominator, with finite values (`skip`). Every quotient of a
+//   weight at most that is below 2^-151 even within two ulps, so its factor is 0 and the model vector
+//   adds nothing: at small penalty coefficients most weights are 0.
+// Weights compare with them by their bits: they may be subnormal, and a comparison of doubles would
+// count as arithmetic on them. So one or two comparisons per model vector tell whether every lane is
+// plain or adds nothing, where the per-vector checks of ratio() and valuesLarge() would cost a third of
+// the time.
+struct Bounds {
+    VM plain;  // as signed integers (a NaN with its sign bit set is below)
+    VU zero;   // as unsigned ones (that NaN is above)
+    bool skip;
+};
+
+LANE_INLINE Bounds boundsOf(VD total, VD others, Values values)
+{
+    if (!ratiosExact(total) || !ratiosExact(others))
+        return {VM{} + __LONG_LONG_MAX__, VU{}, false};
+    const VM t = __builtin_bit_cast(VM, total);
+    const VM o = __builtin_bit_cast(VM, others);
+    const VM plain = __builtin_bit_cast(VM, __builtin_bit_cast(VD, t > o ? t : o) * 0x1p-99);
+    return {values.large ? plain : VM{} + __LONG_LONG_MAX__,
+            bitsOf(__builtin_bit_cast(VD, t < o ? t : o) * 0x1p-152), values.finite};
+}
+
+// Whether the weights of every model vector are at least the plain bound, from Weights::least: the
+// plain loops below then serve the whole group.
+LANE_INLINE bool plainRun(VM least, const Bounds& bounds)
+{
+    return all(least >= bounds.plain);
+}
+
+// float(w / denominator) of every lane for the plain loops, where it is at least 2^-99 and denominator
+// fits `quotient`: what ratio() gives there, without its checks.
+LANE_INLINE VF plainRatio(VD w, VD inverse, VD denominator)
+{
+#if defined(__FMA__)
+    return narrow(quotient(w, denominator, inverse));
+#else
+    // As in ratio().
+    const VM bits = __builtin_bit_cast(VM, w * inverse);
+    const VF below = narrow(__builtin_bit_cast(VD, bits == 0 ? VM{} : bits - 3));
+    const VF above = narrow(__builtin_bit_cast(VD, bits == 0 ? VM{} : bits + 3));
+    if (!all(__builtin_convertvector(below == above, VM)))
+        return narrow(w / denominator);
+    return below;
+#endif
+}
+
+// predictOutputs() for a group of plainRun().
+template <int K, bool Errors>
+void plainPredictOutputs(const LaneModel& model, const LaneGroup& group, VD total, int first)
+{
+    const VD inverse = 1.0 / total;
+    VF outputs[K] = {};
+    VF filtration[K] = {};
+    VF verification[K] = {};
+    for (int i = 0; i < model.vectors; ++i) {
+        const VF f = plainRatio(load<VD>(group.work + i * Lanes), inverse, total);
+        const long at = static_cast<long>(i) * model.outputs + first;
+        for (int k = 0; k < K; ++k)
+            outputs[k] = outputs[k] + f * model.output[at + k];
+        if (Errors)
+            for (int k = 0; k < K; ++k) {
+                filtration[k] = filtration[k] + f * model.filtrationErrors[at + k];
+                verification[k] = verification[k] + f * model.verificationErrors[at + k];
+            }
+    }
+    for (int k = 0; k < K; ++k) {
+        store(group.first + (first + k) * Lanes, outputs[k]);
+        if (Errors) {
+            store(group.second + (first + k) * Lanes, filtration[k]);
+            store(group.third + (first + k) * Lanes, verification[k]);
+        }
+    }
+}
+
+// errorOutputs() for a group of plainRun().
+template <int K, bool Filtration>
+void plainErrorOutputs(const LaneModel& model, const LaneGroup& group, const Weights& weights, int first)
+{
+    VI self;
+    for (int l = 0; l < Lanes; ++l)
+        self[l] = group.self[l];
+    const VD inverseTotal = 1.0 / weights.total;
+    const VD inverseOthers = 1.0 / weights.others;
+    VF filtration[K] = {};
+    VF verification[K] = {};
+    eachVector<true>(model.vectors, group.self, [&]<bool MaySelf>(int i) {
+        const VD w = load<VD>(group.work + i * Lanes);
+        const long at = static_cast<long>(i) * model.outputs + first;
+        if (Filtration) {
+            const VF f = plainRatio(w, inverseTotal, weights.total);
+            for (int k = 0; k < K; ++k)
+                filtration[k] = filtration[k] + f * model.output[at + k];
+        }
+        const VF g = plainRatio(w, inverseOthers, weights.others);
+        for (int k = 0; k < K; ++k) {
+            const VF sum = verification[k] + g * model.output[at + k];
+            if (MaySelf)
+                verification[k] = self == i ? verification[k] : sum;
+            else
+                verification[k] = sum;
+        }
+    });
+    for (int k = 0; k < K; ++k) {
+        VF own;
+        for (int l = 0; l < Lanes; ++l)
+            own[l] = model.output[static_cast<long>(group.self[l]) * model.outputs + first + k];
+        if (Filtration)
+            store(group.first + (first + k) * Lanes, filtration[k] - own);
+        store(group.second + (first + k) * Lanes, verification[k] - own);
+    }
+}
+
 // The outputs `first` to `first + K - 1` of every lane's prediction and, with `Errors`, of its local
 // error estimates: sums of float(weight / total) times the model vectors' values, in model order.
 template <int K, bool Errors>
-void predictOutputs(const LaneModel& model, const LaneGroup& group, VD total, int first)
+void predictOutputs(const LaneModel& model, const LaneGroup& group, VD total, const Bounds& bound, int first)
 {
     const VD inverse = reciprocal(total);
     const bool exact = ratiosExact(total);
@@ -648,8 +802,33 @@ void predictOutputs(const LaneModel& model, const LaneGroup& group, VD total, in
     bool smallSums = false;
     for (int i = 0; i < model.vectors; ++i) {
         const VD w = load<VD>(group.work + i * Lanes);
-        const Factor factor = ratio(w, inverse, total, exact);
         const long at = static_cast<long>(i) * model.outputs + first;
+        const auto plainStep = [&](VD weight) {
+            const VF f = plainRatio(weight, inverse, total);
+            for (int k = 0; k < K; ++k)
+                outputs[k] = outputs[k] + f * model.output[at + k];
+            if (Errors)
+                for (int k = 0; k < K; ++k) {
+                    filtration[k] = filtration[k] + f * model.filtrationErrors[at + k];
+                    verification[k] = verification[k] + f * model.verificationErrors[at + k];
+                }
+        };
+        const VM plainLanes = __builtin_bit_cast(VM, w) >= bound.plain;
+        if (__builtin_expect(!smallSums && all(plainLanes), 1)) {
+            plainStep(w);
+            continue;
+        }
+        if (bound.skip) {
+            // Lanes whose factor is 0 take the plain step with a weight of 0.
+            const VM zeroLanes = bitsOf(w) <= bound.zero;
+            if (all(zeroLanes))
+                continue;
+            if (!smallSums && all(plainLanes | zeroLanes)) {
+                plainStep(zeroLanes ? VD{} : w);
+                continue;
+            }
+        }
+        const Factor factor = ratio(w, inverse, total, exact);
         if (__builtin_expect(!smallSums, 1)) {
             // The values of the model vector that the factor multiplies: its outputs and, with local
             // errors, its filtration and verification errors.
@@ -714,7 +893,7 @@ void predictOutputs(const LaneModel& model, const LaneGroup& group, VD total, in
 // vectors, weights over the total) with `Filtration`, and the verification error (the others, weights
 // over their own total), each minus the vector's own output.
 template <int K, bool Filtration>
-void errorOutputs(const LaneModel& model, const LaneGroup& group, const Weights& weights, int first)
+void errorOutputs(const LaneModel& model, const LaneGroup& group, const Weights& weights, const Bounds& bound, int first)
 {
     VI self;
     for (int l = 0; l < Lanes; ++l)
@@ -729,6 +908,36 @@ void errorOutputs(const LaneModel& model, const LaneGroup& group, const Weights&
     eachVector<true>(model.vectors, group.self, [&]<bool MaySelf>(int i) {
         const VD w = load<VD>(group.work + i * Lanes);
         const long at = static_cast<long>(i) * model.outputs + first;
+        const auto plainStep = [&](VD weight) {
+            if (Filtration) {
+                const VF f = plainRatio(weight, inverseTotal, weights.total);
+                for (int k = 0; k < K; ++k)
+                    filtration[k] = filtration[k] + f * model.output[at + k];
+            }
+            const VF g = plainRatio(weight, inverseOthers, weights.others);
+            for (int k = 0; k < K; ++k) {
+                const VF sum = verification[k] + g * model.output[at + k];
+                if (MaySelf)
+                    verification[k] = self == i ? verification[k] : sum;
+                else
+                    verification[k] = sum;
+            }
+        };
+        const VM plainLanes = __builtin_bit_cast(VM, w) >= bound.plain;
+        if (__builtin_expect(!smallSums && all(plainLanes), 1)) {
+            plainStep(w);
+            return;
+        }
+        if (bound.skip) {
+            // Lanes whose factors are 0 take the plain step with a weight of 0.
+            const VM zeroLanes = bitsOf(w) <= bound.zero;
+            if (all(zeroLanes))
+                return;
+            if (!smallSums && all(plainLanes | zeroLanes)) {
+                plainStep(zeroLanes ? VD{} : w);
+                return;
+            }
+        }
         const Factor factor = Filtration ? ratio(w, inverseTotal, weights.total, exactTotal) : Factor{{}, {}, {}, true};
         const Factor others = ratio(w, inverseOthers, weights.others, exactOthers);
         float values[K];
@@ -848,10 +1057,20 @@ void predict(const LaneModel& model, const LaneGroup& group)
     setCodes(group, weights, false);
     if (all(weights.widthZero))
         return;
+    const float* const values[] = {model.output, model.filtrationErrors, model.verificationErrors};
+    const Bounds bound = boundsOf(weights.total, weights.total,
+                                  valuesOf(values, model.filtrationErrors ? 3 : 1, static_cast<long>(model.vectors) * model.outputs));
+    if (plainRun(weights.least, bound)) {
+        if (model.filtrationErrors)
+            byChunks(model.outputs, [&]<int K>(int first) { plainPredictOutputs<K, true>(model, group, weights.total, first); });
+        else
+            byChunks(model.outputs, [&]<int K>(int first) { plainPredictOutputs<K, false>(model, group, weights.total, first); });
+        return;
+    }
     if (model.filtrationErrors)
-        byChunks(model.outputs, [&]<int K>(int first) { predictOutputs<K, true>(model, group, weights.total, first); });
+        byChunks(model.outputs, [&]<int K>(int first) { predictOutputs<K, true>(model, group, weights.total, bound, first); });
     else
-        byChunks(model.outputs, [&]<int K>(int first) { predictOutputs<K, false>(model, group, weights.total, first); });
+        byChunks(model.outputs, [&]<int K>(int first) { predictOutputs<K, false>(model, group, weights.total, bound, first); });
 }
 
 void errorRows(const LaneModel& model, const LaneGroup& group)
@@ -860,10 +1079,19 @@ void errorRows(const LaneModel& model, const LaneGroup& group)
     setCodes(group, weights, true);
     if (all(weights.widthZero))
         return;
+    const float* const values[] = {model.output};
+    const Bounds bound = boundsOf(weights.total, weights.others, valuesOf(values, 1, static_cast<long>(model.vectors) * model.outputs));
+    if (plainRun(weights.least, bound)) {
+        if (group.withFiltration)
+            byChunks(model.outputs, [&]<int K>(int first) { plainErrorOutputs<K, true>(model, group, weights, first); });
+        else
+            byChunks(model.outputs, [&]<int K>(int first) { plainErrorOutputs<K, false>(model, group, weights, first); });
+        return;
+    }
     if (group.withFiltration)
-        byChunks(model.outputs, [&]<int K>(int first) { errorOutputs<K, true>(model, group, weights, first); });
+        byChunks(model.outputs, [&]<int K>(int first) { errorOutputs<K, true>(model, group, weights, bound, first); });
     else
-        byChunks(model.outputs, [&]<int K>(int first) { errorOutputs<K, false>(model, group, weights, first); });
+        byChunks(model.outputs, [&]<int K>(int first) { errorOutputs<K, false>(model, group, weights, bound, first); });
 }
 
 }  // namespace
