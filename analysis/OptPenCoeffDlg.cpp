@@ -219,13 +219,14 @@ void OptPenCoeffDlg::Search() {
     // shows the search and can stop it.
     Controls->setEnabled(false);
     OptPenCoefReportDlg report(this, Services());
+    // Connected before the report shows: showing it handles events, a Cancel among them.
+    SearchProgress progress;
+    connect(&report, &OptPenCoefReportDlg::Cancelled, this, [&progress] { progress.Stop = true; });
     report.ShowNow();
     // The search evaluates in a copy of the model: the document's error estimation stays as it
     // is, and the model may be painted meanwhile.
     const std::unique_ptr<EcaModel> work = CopyModel(Model);
-    SearchProgress progress;
     work->setProgressCallback(&SearchProgress::Report, &progress);
-    connect(&report, &OptPenCoefReportDlg::Cancelled, this, [&progress] { progress.Stop = true; });
     std::mt19937& generator = RandomGenerator();
     const OptPenCoeffRecord record = Record;
     TBackgroundWork::Run(
