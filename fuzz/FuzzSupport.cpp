@@ -3,7 +3,6 @@
 #include "FuzzCheck.h"
 
 #include "document/DocumentTexts.h"
-#include "document/PlainTableReader.h"
 #include "engine/MissingValue.h"
 
 #include "TDocManager.h"
@@ -176,8 +175,9 @@ void CheckDocumentRoundTrip(const std::uint8_t* data, std::size_t size, int kind
         // else, and no document.
         // A plain table's message names the damage alone.
         FUZZ_CHECK(services.Texts.size() == 1);
+        // Told apart as opening tells it, by the head of the file.
         FUZZ_CHECK(services.Texts.front().starts_with(DocumentTexts::LoadError) ||
-                   PlainTableReader::IsPlainTable({reinterpret_cast<const char*>(data), size}));
+                   ORVNDoc::HoldsPlainTable(input.string()));
         return;
     }
     // A damaged prediction part: its warning alone, and an untitled copy of what was read whole, which
