@@ -184,7 +184,7 @@ LANE_INLINE bool divisorsFit(VD b, VM ignored, int minus, int plus)
 // so that none of them meets a subnormal number on the way.
 __attribute__((noinline, cold)) VD slowLanes(VD y, VD x, VM done, VD d, VD width)
 {
-    const VM under = (x >= KernelExp::ZeroBelow) & (x <= -KernelExp::FastLimit);
+    const VM under = ~done & (x >= KernelExp::ZeroBelow) & (x <= -KernelExp::FastLimit);
     const VD tiny = KernelExp::underflowPath<VD, VU>(under ? x : VD{} - KernelExp::FastLimit,
                                                      TableLookup{});
     y = under ? tiny : y;
@@ -198,24 +198,25 @@ __attribute__((noinline, cold)) VD slowLanes(VD y, VD x, VM done, VD d, VD width
 // The weights exp(-d / width) of every lane, as KernelExp::exp gives them, `inverse` being 1 / width. A
 // distance is 0 or at least 2^-298 (the square of the smallest float), and below 2^300 unless it is
 // infinite, so with `exact` (widths between 2^-600 and 2^600) the quotients come from `quotient`. The
-// short path serves all lanes at once; `plain` says whether it served every lane, whose weights are then
-// normal numbers. Otherwise the weights that underflow become 0 here (most weights of small penalty
-// coefficients do), and the rarer lanes near and below the smallest normal number, or whose quotient is
-// not finite, go to slowLanes().
-LANE_INLINE VD weight(VD d, VD width, VD inverse, bool exact, bool& plain)
+// short path serves the lanes it can, and the weights that underflow become 0 (most weights of small
+// penalty coefficients do), both without a branch: whether a model vector's lanes all take the short
+// path is a coin toss at small coefficients, which the processor would guess wrong half the time. The
+// rarer lanes near and below the smallest normal number, or whose quotient is not finite, go to
+// slowLanes(), unless `settled()` has them: lanes whose totals are already so large that such a
+// weight (below 2^-1021) counts as 0, which it then is here too.
+template <class Settled>
+LANE_INLINE VD weight(VD d, VD width, VD inverse, bool exact, Settled settled)
 {
     const VD x = -(exact ? quotient(d, width, inverse) : d / width);
-    VD y = KernelExp::shortPath<VD, VU>(x, TableLookup{});
+    const VD y = KernelExp::shortPath<VD, VU>(x, TableLookup{});
     const VD magnitude = __builtin_bit_cast(VD, __builtin_bit_cast(VU, x) & ~(VU{} + (1ull << 63)));
     const VM fast = magnitude < KernelExp::FastLimit;  // false for NaN
-    plain = all(fast);
-    if (__builtin_expect(plain, 1))
-        return y;
-    const VM zero = x < KernelExp::ZeroBelow;
-    y = zero ? VD{} : y;
-    if (!all(fast | zero))
-        y = slowLanes(y, x, fast | zero, d, width);
-    return y;
+    VM done = fast | (x < KernelExp::ZeroBelow);
+    const VD w = fast ? y : VD{};
+    if (__builtin_expect(all(done), 1))
+        return w;
+    done |= settled() & (x <= -KernelExp::FastLimit);
+    return all(done) ? w : slowLanes(w, x, done, d, width);
 }
 
 // The float values of every lane as doubles (exact).
@@ -559,12 +560,11 @@ LANE_INLINE void eachVector(int vectors, const int* self, Step step)
 
 // Adds the weight w of model vector i to the totals; with `WithSelf`, `others` leaves out each lane's
 // own vector, which may be i only with MaySelf. Plain additions while no weight and no total is
-// subnormal (`smallTotals` says whether a total is; with `normal` every w is a normal number), addTo()
-// otherwise.
+// subnormal (`smallTotals` says whether a total is), addTo() otherwise.
 template <bool WithSelf, bool MaySelf>
-LANE_INLINE void addWeight(VD w, bool normal, int i, VM self, VD& total, VD& others, bool& smallTotals)
+LANE_INLINE void addWeight(VD w, int i, VM self, VD& total, VD& others, bool& smallTotals)
 {
-    if (__builtin_expect(smallTotals || (!normal && any(subnormal(w))), 0)) {
+    if (__builtin_expect(smallTotals || any(subnormal(w)), 0)) {
         total = addTo(total, w);
         if (WithSelf)
             others = MaySelf ? (self == i ? others : addTo(others, w)) : addTo(others, w);
@@ -628,13 +628,19 @@ Weights weighWith(const LaneModel& model, const LaneGroup& group)
     const bool exact = divisorsFit(width, VM{}, 600, 600);
     bool smallTotals = false;
     VM least = VM{} + __LONG_LONG_MAX__;
+    // Lanes whose totals (each one, with `WithSelf`) are at least 2^-600, by their bits as they may be
+    // subnormal: a weight below 2^-1021 then leaves them as they are and, as they only grow, its
+    // quotients end below 2^-421, which give the float factor 0 as a weight of 0 does.
+    const auto settled = [&] {
+        const VU least = bitsOf(WithSelf ? (bitsOf(others) < bitsOf(total) ? others : total) : total);
+        return __builtin_bit_cast(VM, least >= bitsOf(VD{} + 0x1p-600));
+    };
     eachVector<WithSelf>(vectors, group.self, [&]<bool MaySelf>(int i) LANE_INLINE_LAMBDA {
-        bool normal;
-        const VD w = weight(load<VD>(work + i * Lanes), width, inverse, exact, normal);
+        const VD w = weight(load<VD>(work + i * Lanes), width, inverse, exact, settled);
         store(work + i * Lanes, w);
         const VM bits = __builtin_bit_cast(VM, w);
         least = bits < least ? bits : least;
-        addWeight<WithSelf, MaySelf>(w, normal, i, self, total, others, smallTotals);
+        addWeight<WithSelf, MaySelf>(w, i, self, total, others, smallTotals);
     });
     return {total, others, widthZero, least};
 }
