@@ -5,10 +5,11 @@
 // Prints MB/s (file bytes per second of reading: of processor time, the best of the runs, and of the
 // wall clock in that run) and the peak resident memory against the budget: the file's size plus three
 // times the model's float data.
+#include "document/BlockInput.h"
 #include "document/CsvReader.h"
 #include "document/CsvWriter.h"
-#include "document/FileContents.h"
 #include "document/PlainTableReader.h"
+#include "document/RegularFile.h"
 
 #include "engine/EcaModel.h"
 
@@ -157,9 +158,9 @@ int main(int argc, char** argv)
         {"own CSV form", ownPath,
          [&] {
              EcaModel model;
-             const auto text = FileContents::Load(ownPath);
-             if (text)
-                 CsvReader(*text).readModel(model);
+             const auto file = RegularFile::Open(ownPath);
+             if (file)
+                 CsvReader(BlockInput(file->Descriptor())).readModel(model);
              return model.vectorCount();
          }},
     };
