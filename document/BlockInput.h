@@ -39,6 +39,13 @@ public:
     // buffer doubles when they fill it. Pointers into the window are then no longer valid. False
     // when the file cannot be read, errno telling why; the input then ends where it stands.
     bool fill();
+    // Fills until the window holds `count` bytes or the file ends; false when it does not hold them.
+    bool ensure(std::size_t count)
+    {
+        while (size() < count && !atEnd_)
+            fill();
+        return size() >= count;
+    }
     // The bytes consumed so far, from the start.
     std::size_t consumed() const { return consumedBefore_ + pos_; }
     // The bytes the file held when it was opened (the text's size), or 0 when that is not known: a

@@ -5,7 +5,6 @@
 #include "CsvReader.h"
 #include "CsvWriter.h"
 #include "DocumentTexts.h"
-#include "FileContents.h"
 #include "ModelFileReader.h"
 #include "ModelFileWriter.h"
 #include "PlainTableReader.h"
@@ -97,8 +96,7 @@ bool ORVNDoc::Open(const std::string& path)
     KeptValues.clear();
     Undos.clear();
 
-    // The first block tells the kind by the first byte. A text is read on in blocks; the model file's
-    // reader checks every count against the bytes that follow, so that one is read whole.
+    // The first block tells the kind by the first byte; either kind is read on a block at a time.
     BlockInput input(file->Descriptor());
     input.fill();
     bool modelRead = false;
@@ -111,9 +109,8 @@ bool ORVNDoc::Open(const std::string& path)
     } else {
         ShowProgress(Loading, true);
         if (static_cast<unsigned char>(*input.begin()) == ModelFileWriter::Marker) {
-            std::string bytes(input.begin(), input.size());
-            FileContents::Append(file->Descriptor(), bytes);
-            ModelFileReader reader(bytes, 1);
+            input.consume(1);
+            ModelFileReader reader(std::move(input));
             modelRead = reader.readModel(*TheModel);
             HideProgress();
             if (modelRead && !reader.atEnd()) {
