@@ -9,12 +9,14 @@
 // file; a record longer than what the window holds makes the buffer double until it fits.
 //
 //   BlockInput input(descriptor);
-//   while (input.fill() && !(input.atEnd() && input.size() == 0)) {
-//       std::size_t used = parse(input.begin(), input.end(), input.atEnd());
-//       input.consume(used);
+//   while (input.ensure(4)) {           // fills as needed
+//       std::int32_t value;
+//       std::memcpy(&value, input.begin(), 4);
+//       input.consume(4);
 //   }
 //
-// A text held in memory can stand in for a file: the window is then the whole text at once.
+// A text held in memory can stand in for a file: the window is then the whole text at once, and
+// nothing is copied unless asked.
 class BlockInput {
 public:
     static constexpr std::size_t DefaultBlockSize = std::size_t(1) << 20;
@@ -46,10 +48,11 @@ public:
             fill();
         return size() >= count;
     }
-    // The bytes consumed so far, from the start.
+    // The bytes consumed so far, from where the input starts.
     std::size_t consumed() const { return consumedBefore_ + pos_; }
-    // The bytes the file held when it was opened (the text's size), or 0 when that is not known: a
-    // bound for sizes announced in the file, never an exact count (the file may change meanwhile).
+    // The bytes from where the input starts to the end of the file as it was then (the text's size),
+    // or 0 when that is not known: a bound for sizes announced in the file, exact unless the file
+    // changes while it is read.
     std::size_t totalSize() const { return totalSize_; }
 
 private:

@@ -25,7 +25,8 @@ class NNPredictBase;
 // line is quoted: what lies between the quotes is its text, a doubled quote standing for one, and
 // commas and line breaks inside belong to the text. Any other field is taken as it stands, quotes
 // included, as files of earlier versions, which quoted nothing, hold them. Names and comments may
-// be quoted; a number never is.
+// be quoted; a number never is. Telling the two apart takes the bytes up to the closing quote, so a
+// quote that opens a field and is never closed makes a file reader hold the rest of the file.
 class CsvReader {
 public:
     // `text` must outlive the reader, which keeps views into it.
