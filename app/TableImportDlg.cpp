@@ -1,7 +1,6 @@
 #include "TableImportDlg.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -29,7 +28,8 @@ Choice ChoiceOf(const QComboBox* box) {
 
 }  // namespace
 
-TableImportDlg::TableImportDlg(QWidget* parent, const std::string& path) : QDialog(parent) {
+TableImportDlg::TableImportDlg(QWidget* parent, TUserServices& services, const std::string& path)
+    : THelpDialog(parent, services, HelpTopic) {
   setObjectName(QStringLiteral("TableImportDlg"));
   setWindowTitle(QStringLiteral("Import table - %1").arg(QFileInfo(QString::fromStdString(path)).fileName()));
   {
@@ -70,10 +70,8 @@ TableImportDlg::TableImportDlg(QWidget* parent, const std::string& path) : QDial
   MessageLabel->setObjectName(QStringLiteral("Message"));
   MessageLabel->setWordWrap(true);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  Ok = buttons->button(QDialogButtonBox::Ok);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QHBoxLayout* buttons = CreateStandardButtons();
+  Ok = findChild<QPushButton*>(QString::number(IdOk));
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
@@ -82,7 +80,7 @@ TableImportDlg::TableImportDlg(QWidget* parent, const std::string& path) : QDial
   layout->addWidget(new QLabel(QStringLiteral("Columns:"), this));
   layout->addWidget(ColumnTable, 1);
   layout->addWidget(MessageLabel);
-  layout->addWidget(buttons);
+  layout->addLayout(buttons);
   resize(760, 600);
 
   for (QComboBox* box : {Delimiter, Decimal, Header})

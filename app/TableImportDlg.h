@@ -4,11 +4,12 @@
 // and each column's part in the model (input, output, excluded; discrete). The reader detects the
 // form and the defaults: the last column of numbers is the output, the other columns inputs, text
 // columns discrete inputs whose categories the dialog lists. OK hands the choices to the document,
-// which reads the whole table into a new untitled document; Cancel opens nothing.
+// which reads the whole table into a new untitled document; Cancel opens nothing; Help shows the
+// import's help page.
 
-#include <QDialog>
 #include <string>
 
+#include "THelpDialog.h"
 #include "document/PlainTableOptions.h"
 #include "document/PlainTableReport.h"
 
@@ -17,7 +18,7 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
-class TableImportDlg : public QDialog {
+class TableImportDlg : public THelpDialog {
   Q_OBJECT
 public:
   // The rows the preview shows.
@@ -25,7 +26,9 @@ public:
   // Column statuses in the order of the status boxes.
   enum StatusChoice : int { ChooseInput = 0, ChooseOutput = 1, ChooseExcluded = 2 };
 
-  TableImportDlg(QWidget* parent, const std::string& path);
+  enum : quint32 { HelpTopic = 5085 };
+
+  TableImportDlg(QWidget* parent, TUserServices& services, const std::string& path);
 
   // The choices as the reader takes them: the form, and every column named with its part.
   PlainTableOptions Options() const;

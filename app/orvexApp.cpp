@@ -38,7 +38,7 @@ orvexApp::orvexApp(QString commandLine, TUserServices* services, orvexViewClasse
   // with the default choices, without a modal dialog in the way.
   if (OwnServices)
     ORVNDoc::SetTableChooser([this](const std::string& path) -> std::optional<PlainTableOptions> {
-      TableImportDlg dialog(Frame.get(), path);
+      TableImportDlg dialog(Frame.get(), *UserServices, path);
       if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
       return dialog.Options();

@@ -23,6 +23,10 @@ struct LaneModel {
     // estimate), vectors x outputs each; null without.
     const float* filtrationErrors = nullptr;
     const float* verificationErrors = nullptr;
+    // The largest magnitude in each column of `output`, then (with local errors) of `filtrationErrors`
+    // and of `verificationErrors`: at least the smallest normal float, infinite where a column holds a
+    // number that is not finite. The kernels bound from it what a small weight can add to a sum.
+    const float* largest = nullptr;
     double penalty = 0;
     // How the kernel width follows from the penalty coefficient p: p itself, from the spread of the
     // distances, or from the nearest non-zero distance.

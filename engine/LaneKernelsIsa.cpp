@@ -12,8 +12,10 @@
 #endif
 
 // The kernels' small helpers must melt into the loops: a call per model vector would cost as much as
-// the arithmetic.
+// the arithmetic. The same holds for the lambdas that are the loops' steps, which the compiler
+// would otherwise call once per model vector where they are long.
 #define LANE_INLINE inline __attribute__((always_inline))
+#define LANE_INLINE_LAMBDA __attribute__((always_inline))
 
 namespace {
 
@@ -626,7 +628,7 @@ Weights weighWith(const LaneModel& model, const LaneGroup& group)
     const bool exact = divisorsFit(width, VM{}, 600, 600);
     bool smallTotals = false;
     VM least = VM{} + __LONG_LONG_MAX__;
-    eachVector<WithSelf>(vectors, group.self, [&]<bool MaySelf>(int i) {
+    eachVector<WithSelf>(vectors, group.self, [&]<bool MaySelf>(int i) LANE_INLINE_LAMBDA {
         bool normal;
         const VD w = weight(load<VD>(work + i * Lanes), width, inverse, exact, normal);
         store(work + i * Lanes, w);
@@ -681,21 +683,53 @@ LANE_INLINE Values valuesOf(const float* const* values, int sets, long count)
 // count as arithmetic on them. So one or two comparisons per model vector tell whether every lane is
 // plain or adds nothing, where the per-vector checks of ratio() and valuesLarge() would cost a third of
 // the time.
+// - `small`: 2^-99 times the larger denominator, whatever the values; `spanTotal` and `spanOthers`:
+//   the larger denominator over each, so that the quotients of weights below `small` are below 2^-99
+//   times them (steadyFrom() takes it from there).
 struct Bounds {
     VM plain;  // as signed integers (a NaN with its sign bit set is below)
     VU zero;   // as unsigned ones (that NaN is above)
     bool skip;
+    VM small;  // as plain
+    VD spanTotal;
+    VD spanOthers;
 };
 
 LANE_INLINE Bounds boundsOf(VD total, VD others, Values values)
 {
     if (!ratiosExact(total) || !ratiosExact(others))
-        return {VM{} + __LONG_LONG_MAX__, VU{}, false};
+        return {VM{} + __LONG_LONG_MAX__, VU{}, false, VM{}, VD{}, VD{}};
     const VM t = __builtin_bit_cast(VM, total);
     const VM o = __builtin_bit_cast(VM, others);
-    const VM plain = __builtin_bit_cast(VM, __builtin_bit_cast(VD, t > o ? t : o) * 0x1p-99);
-    return {values.large ? plain : VM{} + __LONG_LONG_MAX__,
-            bitsOf(__builtin_bit_cast(VD, t < o ? t : o) * 0x1p-152), values.finite};
+    const VD larger = __builtin_bit_cast(VD, t > o ? t : o);
+    const VM small = __builtin_bit_cast(VM, larger * 0x1p-99);
+    // Lanes whose denominator is 0 have no results: 1 keeps the division away from it.
+    return {values.large ? small : VM{} + __LONG_LONG_MAX__,
+            bitsOf(__builtin_bit_cast(VD, t < o ? t : o) * 0x1p-152), values.finite, small,
+            larger / (t == 0 ? VD{} + 1 : total), larger / (o == 0 ? VD{} + 1 : others)};
+}
+
+// The magnitude, as the bits of a float, from which a float sum takes no change from the term of a
+// weight below the `small` bound, in every lane: the weight's quotient is below 2^-99 `span` and the value
+// it multiplies at most `largest` (the largest magnitude of its column), so that the term is at most
+// 2^-98 span largest + 2^-149, which is less than half an ulp of any sum at least 2^25 times that (half
+// an ulp of s exceeds 2^-25 |s|). The term can then be left out, where working it out exactly would
+// take the careful path: at small penalty coefficients many weights lie between the bounds.
+LANE_INLINE VI steadyFrom(VD span, float largest)
+{
+    const VD least = span * (0x1p-73 * static_cast<double>(largest)) + 0x1p-124;
+    return __builtin_bit_cast(VI, narrow(least < __FLT_MAX__ ? least : VD{} + __FLT_MAX__));
+}
+
+// The lanes where the magnitude of every sum is at least its steadyFrom() bound, by the bits (a sum may
+// be subnormal; a NaN or infinite sum stays as it is too).
+template <int N>
+LANE_INLINE VM steadySums(VF* const (&sums)[N], const VI (&steady)[N])
+{
+    VI lanes = VI{} - 1;
+    for (int n = 0; n < N; ++n)
+        lanes &= (__builtin_bit_cast(VI, *sums[n]) & 0x7fffffff) >= steady[n];
+    return __builtin_convertvector(lanes, VM);
 }
 
 // Whether the weights of every model vector are at least the plain bound, from Weights::least: the
@@ -761,7 +795,7 @@ void plainErrorOutputs(const LaneModel& model, const LaneGroup& group, const Wei
     const VD inverseOthers = 1.0 / weights.others;
     VF filtration[K] = {};
     VF verification[K] = {};
-    eachVector<true>(model.vectors, group.self, [&]<bool MaySelf>(int i) {
+    eachVector<true>(model.vectors, group.self, [&]<bool MaySelf>(int i) LANE_INLINE_LAMBDA {
         const VD w = load<VD>(group.work + i * Lanes);
         const long at = static_cast<long>(i) * model.outputs + first;
         if (Filtration) {
@@ -798,6 +832,19 @@ void predictOutputs(const LaneModel& model, const LaneGroup& group, VD total, co
     VF outputs[K] = {};
     VF filtration[K] = {};
     VF verification[K] = {};
+    constexpr int Sums = Errors ? 3 * K : K;
+    VF* sums[Sums];
+    VI steady[Sums];
+    for (int k = 0; k < K; ++k) {
+        sums[k] = &outputs[k];
+        steady[k] = steadyFrom(bound.spanTotal, model.largest[first + k]);
+        if (Errors) {
+            sums[K + k] = &filtration[k];
+            steady[K + k] = steadyFrom(bound.spanTotal, model.largest[model.outputs + first + k]);
+            sums[2 * K + k] = &verification[k];
+            steady[2 * K + k] = steadyFrom(bound.spanTotal, model.largest[2 * model.outputs + first + k]);
+        }
+    }
     // Set while a sum may be subnormal: the next term is added by addProduct() too.
     bool smallSums = false;
     for (int i = 0; i < model.vectors; ++i) {
@@ -823,8 +870,9 @@ void predictOutputs(const LaneModel& model, const LaneGroup& group, VD total, co
             const VM zeroLanes = bitsOf(w) <= bound.zero;
             if (all(zeroLanes))
                 continue;
-            if (!smallSums && all(plainLanes | zeroLanes)) {
-                plainStep(zeroLanes ? VD{} : w);
+            const VM smallLanes = __builtin_bit_cast(VM, w) < bound.small;
+            if (!smallSums && all(plainLanes | zeroLanes | (smallLanes & steadySums(sums, steady)))) {
+                plainStep(plainLanes ? w : VD{});
                 continue;
             }
         }
@@ -832,17 +880,13 @@ void predictOutputs(const LaneModel& model, const LaneGroup& group, VD total, co
         if (__builtin_expect(!smallSums, 1)) {
             // The values of the model vector that the factor multiplies: its outputs and, with local
             // errors, its filtration and verification errors.
-            constexpr int N = Errors ? 3 * K : K;
+            constexpr int N = Sums;
             float values[N];
-            VF* sums[N];
             for (int k = 0; k < K; ++k) {
                 values[k] = model.output[at + k];
-                sums[k] = &outputs[k];
                 if (Errors) {
                     values[K + k] = model.filtrationErrors[at + k];
-                    sums[K + k] = &filtration[k];
                     values[2 * K + k] = model.verificationErrors[at + k];
-                    sums[2 * K + k] = &verification[k];
                 }
             }
             if (__builtin_expect(factor.large && valuesLarge(values), 1)) {
@@ -904,8 +948,19 @@ void errorOutputs(const LaneModel& model, const LaneGroup& group, const Weights&
     const bool exactOthers = ratiosExact(weights.others);
     VF filtration[K] = {};
     VF verification[K] = {};
+    constexpr int Sums = Filtration ? 2 * K : K;
+    VF* sums[Sums];
+    VI steady[Sums];
+    for (int k = 0; k < K; ++k) {
+        sums[k] = &verification[k];
+        steady[k] = steadyFrom(bound.spanOthers, model.largest[first + k]);
+        if (Filtration) {
+            sums[K + k] = &filtration[k];
+            steady[K + k] = steadyFrom(bound.spanTotal, model.largest[first + k]);
+        }
+    }
     bool smallSums = false;  // as in predictOutputs()
-    eachVector<true>(model.vectors, group.self, [&]<bool MaySelf>(int i) {
+    eachVector<true>(model.vectors, group.self, [&]<bool MaySelf>(int i) LANE_INLINE_LAMBDA {
         const VD w = load<VD>(group.work + i * Lanes);
         const long at = static_cast<long>(i) * model.outputs + first;
         const auto plainStep = [&](VD weight) {
@@ -933,8 +988,9 @@ void errorOutputs(const LaneModel& model, const LaneGroup& group, const Weights&
             const VM zeroLanes = bitsOf(w) <= bound.zero;
             if (all(zeroLanes))
                 return;
-            if (!smallSums && all(plainLanes | zeroLanes)) {
-                plainStep(zeroLanes ? VD{} : w);
+            const VM smallLanes = __builtin_bit_cast(VM, w) < bound.small;
+            if (!smallSums && all(plainLanes | zeroLanes | (smallLanes & steadySums(sums, steady)))) {
+                plainStep(plainLanes ? w : VD{});
                 return;
             }
         }

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <cstdint>
+#include <limits>
 #include <cmath>
 #include <exception>
 #include <mutex>
@@ -76,6 +79,24 @@ ParallelKernel::ParallelKernel(const KernelPlan& plan, int tasks, ParallelOption
         pack(plan.filtrationErrors, filtrationErrors_);
         pack(plan.verificationErrors, verificationErrors_);
     }
+    // By the bits, which order floats that are not negative as their values do: the maximum of
+    // subnormal values would be arithmetic on them, which some processors finish slowly.
+    const auto largestOf = [&](const std::vector<float>& packed) {
+        for (std::size_t l = 0; l < outputs; ++l) {
+            std::uint32_t most = 0;
+            for (std::size_t n = l; n < packed.size(); n += outputs)
+                most = std::max(most, std::bit_cast<std::uint32_t>(packed[n]) & 0x7fffffffu);
+            const float smallestNormal = std::numeric_limits<float>::min();
+            largest_.push_back(most > 0x7f800000u ? std::numeric_limits<float>::infinity()
+                               : most < std::bit_cast<std::uint32_t>(smallestNormal) ? smallestNormal
+                                                                                     : std::bit_cast<float>(most));
+        }
+    };
+    largestOf(output_);
+    if (plan.localErrors) {
+        largestOf(filtrationErrors_);
+        largestOf(verificationErrors_);
+    }
     model_ = {vectors,
               static_cast<int>(inputs),
               static_cast<int>(outputs),
@@ -84,6 +105,7 @@ ParallelKernel::ParallelKernel(const KernelPlan& plan, int tasks, ParallelOption
               output_.data(),
               plan.localErrors ? filtrationErrors_.data() : nullptr,
               plan.localErrors ? verificationErrors_.data() : nullptr,
+              largest_.data(),
               plan.penalty,
               widthRule(plan.penaltyMethod)};
 

@@ -61,6 +61,7 @@ private:
     std::vector<float> output_;
     std::vector<float> filtrationErrors_;
     std::vector<float> verificationErrors_;
+    std::vector<float> largest_;
     LaneModel model_;
     std::vector<ThreadWork> threadWork_;
 };

@@ -36,6 +36,7 @@
 #include "TMDIFrame.h"
 #include "TProfile.h"
 #include "TStringTable.h"
+#include "TableImportDlg.h"
 #include "TwoParamAnalysisDlg.h"
 #include "orvexAboutDlg.h"
 #include "orvexApp.h"
@@ -53,7 +54,7 @@ const quint32 DialogHelpTopics[] = {
     AddRowColDlg::HelpTopic, PredParamDlg::HelpTopic,   OptPenCoeffDlg::HelpTopic, NewNNDlg::HelpTopic,
     NormParamDlg::HelpTopic, ParDlg::HelpTopic,         ParEditDlg::HelpTopic,     RMSErrorDlg::HelpTopic,
     ErrorParamDlg::HelpTopic, StatisticDlg::HelpTopic,  CopyErrorToClipboardDlg::HelpTopic,
-    TwoParamAnalysisDlg::HelpTopic};
+    TwoParamAnalysisDlg::HelpTopic, TableImportDlg::HelpTopic};
 
 }  // namespace
 

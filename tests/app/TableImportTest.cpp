@@ -47,7 +47,8 @@ class TableImportTest : public QObject {
 private slots:
   void DialogShowsTheTableAsItWillBeReadWithTheDefaultParts() {
     QTemporaryDir folder;
-    TableImportDlg dialog(nullptr, Write(folder, "ertrag.csv", GermanTable()));
+    ScriptedUserServices services;
+    TableImportDlg dialog(nullptr, services, Write(folder, "ertrag.csv", GermanTable()));
     QCOMPARE(dialog.Preview()->rowCount(), TableImportDlg::PreviewRows);
     QCOMPARE(dialog.Preview()->columnCount(), 4);
     QCOMPARE(dialog.Preview()->horizontalHeaderItem(1)->text(), QStringLiteral("Sorte"));
