@@ -1,14 +1,17 @@
 // Opening a large table: a plain table (a CSV file from elsewhere) and the same model in the
-// program's own CSV form, read as the program and orvex-cli read them. Each read runs in a process of
+// program's own CSV form and in its model file, read as the program and orvex-cli read them. Each read runs in a process of
 // its own, so that its peak memory is its own:
 //   build/bench/table_bench [--rows 1000000] [--folder /tmp] [--repeat 3]
 // Prints MB/s (file bytes per second of reading: of processor time, the best of the runs, and of the
 // wall clock in that run) and the peak resident memory against the budget: the file's size plus three
 // times the model's float data.
+#include "document/BlockInput.h"
 #include "document/CsvReader.h"
 #include "document/CsvWriter.h"
-#include "document/FileContents.h"
+#include "document/ModelFileReader.h"
+#include "document/ModelFileWriter.h"
 #include "document/PlainTableReader.h"
+#include "document/RegularFile.h"
 
 #include "engine/EcaModel.h"
 
@@ -124,6 +127,7 @@ int main(int argc, char** argv)
     }
     const std::string plainPath = folder + "/orvex-bench-table.csv";
     const std::string ownPath = folder + "/orvex-bench-own.csv";
+    const std::string modelFilePath = folder + "/orvex-bench-model.orv";
     // Written in a process of its own too: the readers' processes start from this one's memory.
     const Run written = measure([&] {
         writePlainTable(plainPath, rows);
@@ -135,6 +139,10 @@ int main(int argc, char** argv)
         }
         std::ofstream out(ownPath, std::ios::binary);
         CsvWriter(out).writeModel(model);
+        std::ofstream modelFile(modelFilePath, std::ios::binary);
+        ModelFileWriter writer(modelFile);
+        writer.writeMarker();
+        writer.writeModel(model);
         return model.vectorCount();
     });
     if (written.rows != rows)
@@ -157,9 +165,22 @@ int main(int argc, char** argv)
         {"own CSV form", ownPath,
          [&] {
              EcaModel model;
-             const auto text = FileContents::Load(ownPath);
-             if (text)
-                 CsvReader(*text).readModel(model);
+             const auto file = RegularFile::Open(ownPath);
+             if (file)
+                 CsvReader(BlockInput(file->Descriptor())).readModel(model);
+             return model.vectorCount();
+         }},
+        {"model file", modelFilePath,
+         [&] {
+             EcaModel model;
+             const auto file = RegularFile::Open(modelFilePath);
+             if (!file)
+                 return 0;
+             BlockInput input(file->Descriptor());
+             if (!input.ensure(1))
+                 return 0;
+             input.consume(1);  // the marker
+             ModelFileReader(std::move(input)).readModel(model);
              return model.vectorCount();
          }},
     };
@@ -181,5 +202,6 @@ int main(int argc, char** argv)
     }
     std::filesystem::remove(plainPath);
     std::filesystem::remove(ownPath);
+    std::filesystem::remove(modelFilePath);
     return 0;
 }

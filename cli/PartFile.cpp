@@ -3,7 +3,9 @@
 #include "CliFailure.h"
 #include "ExitCode.h"
 
+#include "document/BlockInput.h"
 #include "document/FileContents.h"
+#include "document/RegularFile.h"
 
 #include "TSystemReason.h"
 
@@ -82,25 +84,47 @@ std::string PartFile::ThisProgram()
     return "orvex-cli " ORVEX_VERSION;
 }
 
-std::string PartFile::Hash(std::string_view bytes)
+namespace {
+
+constexpr std::uint64_t HashStart = 0xcbf29ce484222325ULL;
+
+std::uint64_t hashOn(std::uint64_t hash, std::string_view bytes)
 {
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
     for (const char c : bytes) {
         hash ^= static_cast<unsigned char>(c);
         hash *= 0x100000001b3ULL;
     }
+    return hash;
+}
+
+std::string hashText(std::uint64_t hash)
+{
     char text[17];
     for (int i = 15; i >= 0; --i, hash >>= 4)
         text[i] = "0123456789abcdef"[hash & 0xF];
     return std::string(text, 16);
 }
 
+}  // namespace
+
+std::string PartFile::Hash(std::string_view bytes)
+{
+    return hashText(hashOn(HashStart, bytes));
+}
+
 std::string PartFile::HashOfFile(const std::string& path)
 {
-    const std::optional<std::string> bytes = FileContents::Load(path);
-    if (!bytes)
+    // A block at a time: the model may be large, and it is in memory already.
+    const std::optional<RegularFile> file = RegularFile::Open(path);
+    if (!file)
         throw CliFailure(ExitCode::File, TSystemReason::Append(path + ": cannot be read", errno));
-    return Hash(*bytes);
+    BlockInput input(file->Descriptor());
+    std::uint64_t hash = HashStart;
+    while (input.fill() && input.size() > 0) {
+        hash = hashOn(hash, {input.begin(), input.size()});
+        input.consume(input.size());
+    }
+    return hashText(hash);
 }
 
 void PartFile::SetModel(const std::string& path)

@@ -203,29 +203,44 @@ bool isBlankText(std::string_view text)
     return pos == text.size();
 }
 
-// Where a line ends at `pos` of `text`: at the end of the text, a LF or a CR LF. A lone CR at the
-// end of the text counts too, since a record drops it.
-bool lineEndsAt(std::string_view text, std::size_t pos)
-{
-    return pos == text.size() || text[pos] == '\n' ||
-           (text[pos] == '\r' && (pos + 1 == text.size() || text[pos + 1] == '\n'));
-}
-
 // One past the closing quote of the quoted field that begins with the quote at `start` of `text`,
-// provided the closing quote stands just before a comma or the end of a line; npos otherwise, and
-// the field is taken as it stands.
-std::size_t quotedFieldEnd(std::string_view text, std::size_t start)
+// provided the closing quote stands just before a comma or a line end (a LF, a CR LF, or the end of
+// the text, where a lone CR counts too, since a record drops it); npos otherwise, and the field is
+// taken as it stands. `text` may be the start of a longer text (`complete` false): `more` is then set
+// when what follows it would decide.
+std::size_t quotedFieldEnd(std::string_view text, std::size_t start, bool complete, bool& more)
 {
+    more = false;
     for (std::size_t i = start + 1; i < text.size(); ++i) {
         if (text[i] != '"')
             continue;
-        if (i + 1 < text.size() && text[i + 1] == '"') {
+        const std::size_t after = i + 1;
+        if (after == text.size()) {
+            more = !complete;
+            return complete ? after : std::string_view::npos;
+        }
+        if (text[after] == '"') {
             ++i;  // a doubled quote, part of the text
             continue;
         }
-        return lineEndsAt(text, i + 1) || text[i + 1] == ',' ? i + 1 : std::string_view::npos;
+        if (text[after] == ',' || text[after] == '\n')
+            return after;
+        if (text[after] != '\r')
+            return std::string_view::npos;
+        if (after + 1 == text.size()) {
+            more = !complete;
+            return complete ? after : std::string_view::npos;
+        }
+        return text[after + 1] == '\n' ? after : std::string_view::npos;
     }
+    more = !complete;
     return std::string_view::npos;
+}
+
+std::size_t quotedFieldEnd(std::string_view text, std::size_t start)
+{
+    bool more = false;
+    return quotedFieldEnd(text, start, true, more);
 }
 
 // One field of a record.
@@ -284,44 +299,122 @@ std::string shown(std::string_view text)
 
 }  // namespace
 
-CsvReader::CsvReader(std::string_view text)
+namespace {
+
+// Where the record at the start of `text` ends: outside quoted fields, at a line break or at the end
+// of the text. False when `text` is the start of a longer text (`complete` false) and what follows
+// would decide.
+bool findRecordEnd(std::string_view text, bool complete, std::size_t& end, int& lineBreaks)
 {
-    // Spreadsheets saving "CSV UTF-8" put a byte order mark in front; it is no part of line 1.
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.remove_prefix(3);
-    // Records end at line ends outside quoted fields; a line without a quote is a record as it is.
-    // There are no more records than lines: room for them at once, rather than a table that doubles
-    // and holds twice what it needs for a while.
-    records_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    int line = 1;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t start = pos;
-        const int startLine = line;
-        const std::size_t lineEnd = std::min(text.find('\n', pos), text.size());
-        if (text.substr(pos, lineEnd - pos).find('"') == std::string_view::npos)
-            pos = lineEnd;
+    lineBreaks = 0;
+    std::size_t pos = std::min(text.find('\n'), text.size());
+    // A line without a quote is a record as it is.
+    if (text.substr(0, pos).find('"') != std::string_view::npos) {
+        pos = 0;
         for (bool fieldStart = true; pos < text.size() && text[pos] != '\n'; ++pos) {
-            const std::size_t end = fieldStart && text[pos] == '"' ? quotedFieldEnd(text, pos) : std::string_view::npos;
-            if (end != std::string_view::npos) {
-                line += static_cast<int>(std::count(text.begin() + static_cast<std::ptrdiff_t>(pos),
-                                                    text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
-                pos = end - 1;
-                fieldStart = false;
-                continue;
+            if (fieldStart && text[pos] == '"') {
+                bool more = false;
+                const std::size_t fieldEnd = quotedFieldEnd(text, pos, complete, more);
+                if (more)
+                    return false;
+                if (fieldEnd != std::string_view::npos) {
+                    const std::string_view field = text.substr(pos, fieldEnd - pos);
+                    lineBreaks += static_cast<int>(std::count(field.begin(), field.end(), '\n'));
+                    pos = fieldEnd - 1;
+                    fieldStart = false;
+                    continue;
+                }
             }
             fieldStart = text[pos] == ',';
         }
-        std::string_view record = text.substr(start, pos - start);
-        if (!record.empty() && record.back() == '\r')
-            record.remove_suffix(1);
-        records_.push_back({record, startLine});
-        if (pos < text.size()) {
-            ++pos;
-            ++line;
+    }
+    end = pos;
+    return complete || pos < text.size();
+}
+
+}  // namespace
+
+CsvReader::CsvReader(std::string_view text) : CsvReader(BlockInput(text)) {}
+
+CsvReader::CsvReader(BlockInput input) : input_(std::move(input)) {}
+
+bool CsvReader::peek(Record& record)
+{
+    if (peeked_) {
+        record = next_;
+        return true;
+    }
+    // Spreadsheets saving "CSV UTF-8" put a byte order mark in front; it is no part of line 1.
+    while (!started_) {
+        if (input_.size() >= 3 || input_.atEnd()) {
+            started_ = true;
+            if (std::string_view(input_.begin(), input_.size()).starts_with("\xEF\xBB\xBF"))
+                input_.consume(3);
+        } else {
+            input_.fill();
         }
     }
-    lastLine_ = text.empty() ? 0 : text.back() == '\n' ? line - 1 : line;
+    for (;;) {
+        const std::string_view text(input_.begin(), input_.size());
+        if (text.empty() && input_.atEnd())
+            return false;
+        std::size_t end = 0;
+        int lineBreaks = 0;
+        if (text.empty() || !findRecordEnd(text, input_.atEnd(), end, lineBreaks)) {
+            // The record goes on beyond the bytes at hand: at least as many again, so that a long
+            // record is scanned a few times only, not once per block.
+            const std::size_t had = input_.size();
+            do
+                input_.fill();
+            while (!input_.atEnd() && input_.size() < 2 * had);
+            continue;
+        }
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        next_ = {line, line_};
+        const bool lineBreak = end < text.size();
+        nextExtent_ = {.taken = end + (lineBreak ? 1 : 0),
+                       .lineBreaks = lineBreaks + (lineBreak ? 1 : 0),
+                       .lineBreak = lineBreak};
+        peeked_ = true;
+        record = next_;
+        return true;
+    }
+}
+
+bool CsvReader::take(Record& record)
+{
+    if (!peek(record))
+        return false;
+    peeked_ = false;
+    input_.consume(nextExtent_.taken);
+    line_ += nextExtent_.lineBreaks;
+    anyRecord_ = true;
+    endsWithBreak_ = nextExtent_.lineBreak;
+    return true;
+}
+
+bool CsvReader::recordsAtLeast(std::size_t count)
+{
+    Record record;
+    for (std::size_t i = 0; i < count; ++i)
+        if (!take(record))
+            return false;
+    return true;
+}
+
+int CsvReader::lastLine() const
+{
+    return !anyRecord_ ? 0 : endsWithBreak_ ? line_ - 1 : line_;
+}
+
+std::size_t CsvReader::mostVectors(int variables) const
+{
+    // A line of values holds a comma between each two and a line break, save the last line.
+    const std::size_t total = input_.totalSize();
+    const std::size_t left = std::max(total > input_.consumed() ? total - input_.consumed() : 0, input_.size());
+    return (left + 1) / static_cast<std::size_t>(std::max(variables, 1)) + 1;
 }
 
 bool CsvReader::fail(const std::string& what)
@@ -340,11 +433,14 @@ bool CsvReader::fail(int line, std::size_t column, const std::string& what)
     return fail("Line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what + ".");
 }
 
-bool CsvReader::atEnd() const
+bool CsvReader::atEnd()
 {
-    for (std::size_t i = next_; i < records_.size(); ++i)
-        if (!isBlankText(records_[i].text))
+    Record record;
+    while (peek(record)) {
+        if (!isBlankText(record.text))
             return false;
+        take(record);
+    }
     return true;
 }
 
@@ -357,13 +453,15 @@ bool CsvReader::readValue(std::string_view field, float& value)
     return readNumber(field, value, nullptr);
 }
 
+bool CsvReader::failEnd(std::size_t count, const char* what, int announcedAt)
+{
+    return fail("The file ends after line " + std::to_string(lastLine()) + ", but line " + std::to_string(announcedAt) +
+                " announces " + std::to_string(count) + " " + what + ".");
+}
+
 bool CsvReader::nextRecord(Record& record, int count, const char* what, int announcedAt)
 {
-    if (recordsLeft() == 0)
-        return fail("The file ends after line " + std::to_string(lastLine_) + ", but line " +
-                    std::to_string(announcedAt) + " announces " + std::to_string(count) + " " + what + ".");
-    record = records_[next_++];
-    return true;
+    return take(record) || failEnd(static_cast<std::size_t>(count), what, announcedAt);
 }
 
 bool CsvReader::readVector(const Record& record, int count, ModelVector& vector)
@@ -466,9 +564,10 @@ bool CsvReader::readFirstLine(const Record& record, EcaModel& model, int& rows, 
 
 bool CsvReader::readModelLines(EcaModel& model)
 {
-    if (records_.empty())
+    Record first;
+    if (!take(first))
         return fail("The file is empty.");
-    const Record first = records_[next_++];
+    const int announcedAt = first.line;
     int rows = 0;
     int variables = 0;
     if (!readFirstLine(first, model, rows, variables))
@@ -476,23 +575,35 @@ bool CsvReader::readModelLines(EcaModel& model)
     const int localErrorSwitch = model.localErrorSwitch();
     model.clear();
 
-    // Names, statuses and one line per model vector must all be there before anything is made.
+    // Names, statuses and one line per model vector must all be there: a file that ends too early
+    // says so before any damage in the lines it holds. The lines are read as they come; on a damaged
+    // one, the rest of the file is counted to tell which to report.
+    const auto failDamaged = [&](std::size_t linesStillAnnounced) {
+        const std::string damage = failure_;
+        if (!recordsAtLeast(linesStillAnnounced))
+            return failEnd(static_cast<std::size_t>(rows), "model vectors", announcedAt);
+        return fail(damage);
+    };
     Record names;
-    Record statuses;
-    if (!nextRecord(names, variables, "variables", first.line) ||
-        !nextRecord(statuses, variables, "variables", first.line))
-        return false;
-    if (recordsLeft() < static_cast<std::size_t>(rows))
-        return fail("The file ends after line " + std::to_string(lastLine_) + ", but line " +
-                    std::to_string(first.line) + " announces " + std::to_string(rows) + " model vectors.");
     std::vector<std::string> nameTexts;
-    std::vector<std::string> cells;
-    if (!readTexts(names, variables, "names", nameTexts) || !readTexts(statuses, variables, "status cells", cells))
+    if (!nextRecord(names, variables, "variables", announcedAt))
         return false;
+    // The names are read before the next record is taken, which may move the bytes they lie in; a
+    // failure stays in failure_ while the status cells are taken.
+    const bool namesRead = readTexts(names, variables, "names", nameTexts);
+    Record statuses;
+    std::vector<std::string> cells;
+    if (!nextRecord(statuses, variables, "variables", announcedAt))
+        return false;
+    if (!namesRead || !readTexts(statuses, variables, "status cells", cells))
+        return failDamaged(static_cast<std::size_t>(rows));
+    for (int v = 0; v < variables; ++v)
+        if (cells[static_cast<std::size_t>(v)].empty()) {
+            fail(statuses.line, static_cast<std::size_t>(v) + 1, "the status cell is empty");
+            return failDamaged(static_cast<std::size_t>(rows));
+        }
     for (int v = 0; v < variables; ++v) {
         const std::string& cell = cells[static_cast<std::size_t>(v)];
-        if (cell.empty())
-            return fail(statuses.line, static_cast<std::size_t>(v) + 1, "the status cell is empty");
         // The letters are compared exactly: a lower-case "i" or "o" makes the variable excluded.
         const int status = cell[0] == 'I' ? Parameter::Input : cell[0] == 'O' ? Parameter::Output : Parameter::Excluded;
         auto variable = std::make_unique<Parameter>(std::move(nameTexts[static_cast<std::size_t>(v)]), status, FLT_MAX,
@@ -501,14 +612,19 @@ bool CsvReader::readModelLines(EcaModel& model)
         model.appendVariable(variable.release());
     }
 
-    model.vectors().reserve(rows);
-    if (rows > 200)
-        model.vectors().setGrowthStep(rows / 10);
+    // Room for all rows at once, as many as the rest of the file could hold.
+    const int room = static_cast<int>(std::min(static_cast<std::size_t>(rows), mostVectors(variables)));
+    model.vectors().reserve(room);
+    if (room > 200)
+        model.vectors().setGrowthStep(room / 10);
     int counter = 0;
     for (int r = 0; r < rows; ++r) {
+        Record record;
+        if (!take(record))
+            return failEnd(static_cast<std::size_t>(rows), "model vectors", announcedAt);
         auto row = std::make_unique<ModelVector>(variables);
-        if (!readVector(records_[next_++], variables, *row))
-            return false;
+        if (!readVector(record, variables, *row))
+            return failDamaged(static_cast<std::size_t>(rows - r - 1));
         if (!row->isEmpty())
             for (int v = 0; v < variables; ++v) {
                 const float value = (*row)[v];
@@ -529,19 +645,20 @@ bool CsvReader::readPredictionSet(NNPredictBase& set)
 {
     failure_.clear();
     set.clearAll();
-    while (recordsLeft() > 0 && isBlankText(records_[next_].text))
-        ++next_;
     const auto failAt = [this](int line) {
         failedLine_ = static_cast<std::size_t>(line);
         return false;
     };
-    if (recordsLeft() == 0) {
-        fail(records_.empty() ? "The file is empty."
-                              : "The file ends after line " + std::to_string(lastLine_) +
-                                    " where the prediction vectors should follow.");
-        return failAt(lastLine_ + 1);
+    Record header;
+    bool found = false;
+    while (!found && take(header))
+        found = !isBlankText(header.text);
+    if (!found) {
+        fail(!anyRecord_ ? "The file is empty."
+                         : "The file ends after line " + std::to_string(lastLine()) +
+                               " where the prediction vectors should follow.");
+        return failAt(lastLine() + 1);
     }
-    const Record header = records_[next_++];
     std::vector<std::string_view> fields;
     for (std::size_t pos = 0; pos <= header.text.size();)
         fields.push_back(takeField(header.text, pos).text);
@@ -564,15 +681,15 @@ bool CsvReader::readPredictionSet(NNPredictBase& set)
                  std::to_string(expected));
         return failAt(header.line);
     }
-    // A text cut short still gives the vectors it holds: room for no more than the lines left.
-    set.vectors().reserve(static_cast<int>(std::min(recordsLeft(), static_cast<std::size_t>(count))));
+    const int announcedAt = header.line;
+    // A text cut short still gives the vectors it holds: room for no more than the rest could hold.
+    set.vectors().reserve(static_cast<int>(std::min(mostVectors(variables), static_cast<std::size_t>(count))));
     for (int i = 0; i < count; ++i) {
-        if (recordsLeft() == 0) {
-            fail("The file ends after line " + std::to_string(lastLine_) + ", but line " + std::to_string(header.line) +
-                 " announces " + std::to_string(count) + " prediction vectors.");
-            return failAt(lastLine_ + 1);
+        Record record;
+        if (!take(record)) {
+            failEnd(static_cast<std::size_t>(count), "prediction vectors", announcedAt);
+            return failAt(lastLine() + 1);
         }
-        const Record& record = records_[next_++];
         auto row = std::make_unique<PredictVector>(variables);
         if (!readVector(record, variables, *row))
             return failAt(record.line);
@@ -586,8 +703,9 @@ bool CsvReader::readCounts(std::string_view text, int& rows, int& variables)
 {
     // Line 1 read as readModel() reads it; the settings it holds go to a model of no further use.
     CsvReader reader(text);
-    if (reader.records_.empty())
+    Record first;
+    if (!reader.take(first))
         return false;
     EcaModel settings;
-    return reader.readFirstLine(reader.records_.front(), settings, rows, variables);
+    return reader.readFirstLine(first, settings, rows, variables);
 }

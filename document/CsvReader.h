@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BlockInput.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -10,9 +12,10 @@ class ModelVector;
 class NNPredictBase;
 
 // Reads the comma-delimited text form of a model and of a prediction set (the text CsvWriter
-// writes) from the whole text held in memory. Lines may end in CR LF or LF. Fields are read whole,
-// whatever their length; counts are checked against the lines that are left before anything is
-// allocated.
+// writes), a record at a time: from a file a block at a time, so that memory beyond the model is
+// about one block, or from a text held in memory. Lines may end in CR LF or LF. Fields are read
+// whole, whatever their length; room for the announced counts is bounded by the bytes that could
+// hold them, so a damaged count never claims a large allocation.
 //
 // A data field is empty (a missing value) or a decimal real number (optional sign, digits with an
 // optional point, optional exponent, leading blanks allowed) within the float range, read as the
@@ -22,11 +25,15 @@ class NNPredictBase;
 // line is quoted: what lies between the quotes is its text, a doubled quote standing for one, and
 // commas and line breaks inside belong to the text. Any other field is taken as it stands, quotes
 // included, as files of earlier versions, which quoted nothing, hold them. Names and comments may
-// be quoted; a number never is.
+// be quoted; a number never is. Telling the two apart takes the bytes up to the closing quote, so a
+// quote that opens a field and is never closed makes a file reader hold the rest of the file.
 class CsvReader {
 public:
     // `text` must outlive the reader, which keeps views into it.
     explicit CsvReader(std::string_view text);
+    // A file, read a block at a time:
+    //   CsvReader reader(BlockInput(file.Descriptor()));
+    explicit CsvReader(BlockInput input);
 
     // The model text form: line 1, the names, the status cells and the model vectors. The settings
     // of line 1 are stored as read (the penalty method and the normalization method stay the
@@ -42,8 +49,8 @@ public:
     // after the last one when the text ends too early.
     std::size_t failedLine() const { return failedLine_; }
 
-    // True when nothing but white space is left.
-    bool atEnd() const;
+    // True when nothing but white space is left. Takes the blank lines it passes.
+    bool atEnd();
 
     // Why the last read failed, and where: "Line 5, column 2: "1.5x" is not a number." Lines are
     // those of the text, columns the fields of the line, both counted from 1. Empty while nothing
@@ -68,9 +75,16 @@ public:
 
 private:
     // A line of the text, or several when a quoted field holds line breaks, without its line end.
+    // Valid until the next record is asked for.
     struct Record {
         std::string_view text;
         int line = 0;  // where it begins, from 1
+    };
+    // Where the next record ends in the bytes at hand.
+    struct Extent {
+        std::size_t taken = 0;   // bytes up to the next record
+        int lineBreaks = 0;      // in the record and its line end
+        bool lineBreak = false;  // the record ends with one, not with the text
     };
 
     // The values of a data line into `vector` (sized to `count` missing values), and its comment.
@@ -82,15 +96,31 @@ private:
     // Takes the next record, or fails saying that the text ends where line `announcedAt` announced
     // `count` of `what`.
     bool nextRecord(Record& record, int count, const char* what, int announcedAt);
-    std::size_t recordsLeft() const { return records_.size() - next_; }
+    // The next record, without taking it or with; false at the end of the text.
+    bool peek(Record& record);
+    bool take(Record& record);
+    // Takes up to `count` records; false when the text ends before.
+    bool recordsAtLeast(std::size_t count);
+    // Fails saying that the text ends where line `announcedAt` announced `count` of `what`.
+    bool failEnd(std::size_t count, const char* what, int announcedAt);
+    // The most records of `variables` values the rest of the text could hold: a bound for room made
+    // ahead of them.
+    std::size_t mostVectors(int variables) const;
+    // The number of the text's last line; known at its end.
+    int lastLine() const;
     // Set failure() and answer false: `what` as it stands, or after the line (and column).
     bool fail(const std::string& what);
     bool fail(int line, const std::string& what);
     bool fail(int line, std::size_t column, const std::string& what);
 
-    std::vector<Record> records_;
-    std::size_t next_ = 0;
-    int lastLine_ = 0;  // the number of the text's last line
+    BlockInput input_;
+    bool started_ = false;     // past a byte order mark
+    bool peeked_ = false;      // `next_` holds the next record, not taken yet
+    Record next_;
+    Extent nextExtent_;
+    int line_ = 1;             // where the next record begins
+    bool anyRecord_ = false;   // the text holds one at least
+    bool endsWithBreak_ = false;  // the last record taken ended with a line break
     std::string failure_;
     std::size_t failedLine_ = 0;
 };

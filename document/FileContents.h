@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-// Whole files read into memory, so that the readers can check every count against what the file
-// really holds.
+// Whole files read into memory, for files that are small (part files, tables of cases). A model is
+// read in blocks instead (BlockInput), however large it is.
 class FileContents {
 public:
     // The bytes of the regular file at `path`; nullopt when it is not a regular file (a folder, a

@@ -17,27 +17,41 @@ constexpr std::int64_t PredictVectorRecordBytes = VectorRecordBytes + 4;
 
 }  // namespace
 
+ModelFileReader::ModelFileReader(std::string_view bytes, std::size_t position) : input_(bytes)
+{
+    input_.consume(std::min(position, bytes.size()));
+}
+
+std::int64_t ModelFileReader::left() const
+{
+    const std::size_t total = input_.totalSize();
+    const std::size_t done = input_.consumed();
+    return static_cast<std::int64_t>(std::max(total > done ? total - done : 0, input_.size()));
+}
+
 bool ModelFileReader::fits(std::int64_t count, std::int64_t bytesEach) const
 {
-    const auto left = static_cast<std::int64_t>(bytes_.size() - std::min(pos_, bytes_.size()));
-    return count >= 0 && count <= left / bytesEach;
+    return count >= 0 && count <= left() / bytesEach;
 }
 
 std::optional<unsigned char> ModelFileReader::readByte()
 {
-    if (atEnd())
+    if (!input_.ensure(1))
         return std::nullopt;
-    return static_cast<unsigned char>(bytes_[pos_++]);
+    const auto byte = static_cast<unsigned char>(*input_.begin());
+    input_.consume(1);
+    return byte;
 }
 
 bool ModelFileReader::readInt(std::int32_t& value)
 {
-    if (!fits(1, 4))
+    if (!input_.ensure(4))
         return false;
+    const char* const bytes = input_.begin();
     std::uint32_t bits = 0;
     for (int i = 3; i >= 0; --i)
-        bits = (bits << 8) | static_cast<unsigned char>(bytes_[pos_ + static_cast<std::size_t>(i)]);
-    pos_ += 4;
+        bits = (bits << 8) | static_cast<unsigned char>(bytes[i]);
+    input_.consume(4);
     value = static_cast<std::int32_t>(bits);
     return true;
 }
@@ -72,10 +86,11 @@ bool ModelFileReader::readString(std::string& text)
     if (length == 0)
         return true;
     // The characters and their terminating zero byte.
-    if (!fits(static_cast<std::int64_t>(length) + 1, 1))
+    const auto size = static_cast<std::size_t>(length) + 1;
+    if (!fits(static_cast<std::int64_t>(size), 1) || !input_.ensure(size))
         return false;
-    text.assign(bytes_.substr(pos_, static_cast<std::size_t>(length)));
-    pos_ += static_cast<std::size_t>(length) + 1;
+    text.assign(input_.begin(), static_cast<std::size_t>(length));
+    input_.consume(size);
     return true;
 }
 
@@ -274,8 +289,7 @@ bool ModelFileReader::readPredictionSet(NNPredictBase& set)
     const int outputs = static_cast<int>(set.model()->indexList(Parameter::Output).size());
     // A file cut short still gives the vectors it holds whole: room for no more than could fit, and
     // the read fails at the first vector that is not all there.
-    const auto left = static_cast<std::int64_t>(bytes_.size() - std::min(pos_, bytes_.size()));
-    set.vectors().reserve(static_cast<int>(std::min<std::int64_t>(count, left / PredictVectorRecordBytes)));
+    set.vectors().reserve(static_cast<int>(std::min<std::int64_t>(count, left() / PredictVectorRecordBytes)));
     for (int i = 0; i < count; ++i) {
         auto row = std::make_unique<PredictVector>();
         std::int32_t hasErrors = 0;

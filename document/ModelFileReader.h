@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BlockInput.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -13,11 +15,12 @@ class ModelVector;
 class NNPredictBase;
 class Parameter;
 
-// Reads the blocks of a model file (the layout ModelFileWriter writes) from the file's bytes held
-// in memory. Every count, length and growth step is checked against what the remaining bytes could
-// hold before anything is allocated, so a damaged or hostile file fails the read instead of
-// exhausting memory; the read then reports false and keeps what was read up to that point in a
-// consistent state (every model vector one value per variable, no half-read error estimation).
+// Reads the blocks of a model file (the layout ModelFileWriter writes) from the file a block at a
+// time, or from its bytes held in memory. Every count, length and growth step is checked against what
+// the remaining bytes could hold before anything is allocated, so a damaged or hostile file fails the
+// read instead of exhausting memory; the read then reports false and keeps what was read up to that
+// point in a consistent state (every model vector one value per variable, no half-read error
+// estimation).
 class ModelFileReader {
 public:
     // A growth step may exceed the row's length up to this much: enough for every step a writer
@@ -26,7 +29,10 @@ public:
     static constexpr int LargestSpareGrowthStep = 64;
 
     // Starts at `position` of `bytes`, which must outlive the reader.
-    explicit ModelFileReader(std::string_view bytes, std::size_t position = 0) : bytes_(bytes), pos_(position) {}
+    explicit ModelFileReader(std::string_view bytes, std::size_t position = 0);
+    // Starts where `input` stands; positions count from the start of the file. For a file:
+    //   ModelFileReader reader(BlockInput(file.Descriptor()));
+    explicit ModelFileReader(BlockInput input) : input_(std::move(input)) {}
 
     // Clears the model and its error estimation, then reads the model block, the penalty settings
     // and, when the local error switch is on, both error models. An error estimation that does not
@@ -41,8 +47,8 @@ public:
 
     // The next byte (a marker), or nullopt at the end.
     std::optional<unsigned char> readByte();
-    bool atEnd() const { return pos_ >= bytes_.size(); }
-    std::size_t position() const { return pos_; }
+    bool atEnd() { return !input_.ensure(1); }
+    std::size_t position() const { return input_.consumed(); }
 
     // True when both error models of `model` line up with it (see readModel).
     static bool errorModelsLineUp(const EcaModel& model);
@@ -69,6 +75,8 @@ private:
     bool readDouble(double& value);
     bool readString(std::string& text);
 
-    std::string_view bytes_;
-    std::size_t pos_;
+    // The bytes left: the file's size as it was opened, less what has been read.
+    std::int64_t left() const;
+
+    BlockInput input_;
 };

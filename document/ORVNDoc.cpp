@@ -1,14 +1,15 @@
 // The document's life: creation, files, closing and progress. The commands are in ORVNDocCommands.cpp.
 #include "ORVNDoc.h"
 
+#include "BlockInput.h"
 #include "CsvReader.h"
 #include "CsvWriter.h"
 #include "DocumentTexts.h"
-#include "FileContents.h"
 #include "ModelFileReader.h"
 #include "ModelFileWriter.h"
 #include "PlainTableReader.h"
 #include "PredictionFile.h"
+#include "RegularFile.h"
 
 #include "TAtomicFile.h"
 #include "TCNumber.h"
@@ -84,9 +85,9 @@ bool ORVNDoc::Open(const std::string& path)
         Services().MessageBox({.Text = report.Failure, .Caption = ErrorCaption, .Icon = TMsgIcon::Stop});
         return false;
     }
-    const std::optional<std::string> bytes = FileContents::Load(GetDocPath());
-    SetOpenError(bytes ? 0 : errno);
-    if (!bytes)
+    const std::optional<RegularFile> file = RegularFile::Open(GetDocPath());
+    SetOpenError(file ? 0 : errno);
+    if (!file)
         return false;
 
     TheModel->clear();
@@ -95,17 +96,21 @@ bool ORVNDoc::Open(const std::string& path)
     KeptValues.clear();
     Undos.clear();
 
+    // The first block tells the kind by the first byte; either kind is read on a block at a time.
+    BlockInput input(file->Descriptor());
+    input.fill();
     bool modelRead = false;
     std::string why;        // where and what is damaged in a model part that does not read, when told
     std::string damagedAt;  // where the prediction part stops reading; empty when it reads
     // An empty file holds no model to edit; opening it as a new one would let a later save replace
     // whatever the user meant to open.
-    if (bytes->empty()) {
+    if (input.size() == 0) {
         TheModel->setLoadError(1);
     } else {
         ShowProgress(Loading, true);
-        if (static_cast<unsigned char>(bytes->front()) == ModelFileWriter::Marker) {
-            ModelFileReader reader(*bytes, 1);
+        if (static_cast<unsigned char>(*input.begin()) == ModelFileWriter::Marker) {
+            input.consume(1);
+            ModelFileReader reader(std::move(input));
             modelRead = reader.readModel(*TheModel);
             HideProgress();
             if (modelRead && !reader.atEnd()) {
@@ -116,7 +121,7 @@ bool ORVNDoc::Open(const std::string& path)
                     damagedAt = "prediction vector " + std::to_string(PredictionSet->rowCount() + 1);
             }
         } else {
-            CsvReader reader(*bytes);
+            CsvReader reader(std::move(input));
             modelRead = reader.readModel(*TheModel);
             HideProgress();
             if (!modelRead)

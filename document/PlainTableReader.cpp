@@ -1,5 +1,6 @@
 #include "PlainTableReader.h"
 
+#include "BlockInput.h"
 #include "CsvReader.h"
 
 #include "engine/EcaModel.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-// Blocks of this size are read at a time; a record longer than a block makes the buffer grow.
-constexpr std::size_t BlockSize = std::size_t(1) << 20;
 // The start of the table that detection looks at: at most this many bytes and records.
 constexpr std::size_t HeadBytes = 64 * 1024;
 constexpr std::size_t SampleRecords = 50;
@@ -66,50 +65,49 @@ struct Field {
     bool quoted = false;
 };
 
-// The bytes of a table, one record at a time, read from a file a block at a time or taken from a copy
-// of a text. `delimiter` 0 (while the delimiter is still unknown) lets a quote open a field after any
-// of the three delimiters.
+// The records of a table, one at a time, from a file read a block at a time or from a copy of a text.
+// `delimiter` 0 (while the delimiter is still unknown) lets a quote open a field after any of the
+// three delimiters.
 class Input {
 public:
-    explicit Input(std::FILE* file) : file_(file) { buffer_.resize(BlockSize); }
-    explicit Input(std::string_view text) : eof_(true), buffer_(text.begin(), text.end()), filled_(text.size()) {}
+    explicit Input(int descriptor) : bytes_(descriptor) {}
+    explicit Input(std::string_view text) : bytes_(text, true) {}
 
     void setDelimiter(char delimiter) { delimiter_ = delimiter; }
 
     // Reads the first block (a file) and skips a byte-order mark. False when the file cannot be read.
     bool start()
     {
-        if (file_ && !fill())
+        if (!bytes_.fill())
             return false;
-        if (filled_ >= 3 && std::memcmp(buffer_.data(), "\xEF\xBB\xBF", 3) == 0)
-            pos_ = 3;
+        if (bytes_.size() >= 3 && std::memcmp(bytes_.begin(), "\xEF\xBB\xBF", 3) == 0)
+            bytes_.consume(3);
         return true;
     }
 
     // What is in the buffer now from the start of the table (after a byte-order mark), up to `most`.
-    std::string_view head(std::size_t most) const
-    {
-        return {buffer_.data() + pos_, std::min(filled_ - pos_, most)};
-    }
-    bool wholeInBuffer() const { return eof_; }
-    std::size_t consumed() const { return consumedBefore_ + pos_; }
+    std::string_view head(std::size_t most) const { return {bytes_.begin(), std::min(bytes_.size(), most)}; }
+    bool wholeInBuffer() const { return bytes_.atEnd(); }
+    std::size_t consumed() const { return bytes_.consumed(); }
+    std::size_t totalSize() const { return bytes_.totalSize(); }
 
     // The next record; false at the end of the table or on a failure, which `failure` then tells. The
     // record stays valid until the next call.
     bool next(Record& record, std::string& failure)
     {
         for (;;) {
-            char* const begin = buffer_.data() + pos_;
-            char* const end = buffer_.data() + filled_;
+            char* const begin = bytes_.writableBegin();
+            char* const end = begin + bytes_.size();
+            const bool eof = bytes_.atEnd();
             if (begin == end) {
-                if (eof_)
+                if (eof)
                     return false;
                 if (!fill(failure))
                     return false;
                 continue;
             }
             char* newline = static_cast<char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
-            if (!newline && !eof_) {
+            if (!newline && !eof) {
                 if (!fill(failure))
                     return false;
                 continue;
@@ -118,9 +116,9 @@ public:
             int newlines = 0;
             if (std::memchr(begin, '"', static_cast<std::size_t>(stop - begin))) {
                 // Quotes: a line break inside a quoted field belongs to the field.
-                const Scan scan = scanQuoted(begin, end);
+                const Scan scan = scanQuoted(begin, end, eof);
                 if (scan.stop == nullptr) {  // the buffer ends inside the record
-                    if (!eof_) {
+                    if (!eof) {
                         if (!fill(failure))
                             return false;
                         continue;
@@ -140,7 +138,7 @@ public:
             record.end = stop != begin && stop[-1] == '\r' ? stop - 1 : stop;
             record.line = line_;
             line_ += 1 + newlines;
-            pos_ = static_cast<std::size_t>(stop - buffer_.data()) + (stop != end ? 1 : 0);
+            bytes_.consume(static_cast<std::size_t>(stop - begin) + (stop != end ? 1 : 0));
             return true;
         }
     }
@@ -160,7 +158,7 @@ private:
 
     // The end of the record that begins at `begin`, by the quoting rules; stop is nullptr when the
     // buffer ends inside a quoted field (or just after a quote, which may be the first of a pair).
-    Scan scanQuoted(char* begin, char* end) const
+    Scan scanQuoted(char* begin, char* end, bool eof) const
     {
         Scan scan;
         bool fieldStart = true;
@@ -170,7 +168,7 @@ private:
             const char c = *p;
             if (inQuotes) {
                 if (c == '"') {
-                    if (p + 1 == end && !eof_)
+                    if (p + 1 == end && !eof)
                         return {};
                     if (p + 1 != end && p[1] == '"')
                         ++p;
@@ -197,48 +195,21 @@ private:
                 fieldStart = false;
             }
         }
-        if (inQuotes || !eof_)
+        if (inQuotes || !eof)
             return {.stop = nullptr, .newlines = 0, .openLine = scan.openLine, .openColumn = scan.openColumn};
         scan.stop = end;
         return scan;
     }
 
-    bool fill()
-    {
-        std::string ignored;
-        return fill(ignored);
-    }
-
-    // Keeps what is not consumed, at the start of the buffer, and reads a block after it; the buffer
-    // doubles when one record fills it.
     bool fill(std::string& failure)
     {
-        if (pos_ > 0) {
-            std::memmove(buffer_.data(), buffer_.data() + pos_, filled_ - pos_);
-            filled_ -= pos_;
-            consumedBefore_ += pos_;
-            pos_ = 0;
-        }
-        if (filled_ == buffer_.size())
-            buffer_.resize(buffer_.size() * 2);
-        const std::size_t got = std::fread(buffer_.data() + filled_, 1, buffer_.size() - filled_, file_);
-        filled_ += got;
-        if (got == 0) {
-            if (std::ferror(file_)) {
-                failure = "The file cannot be read: " + std::string(std::strerror(errno)) + ".";
-                return false;
-            }
-            eof_ = true;
-        }
-        return true;
+        if (bytes_.fill())
+            return true;
+        failure = "The file cannot be read: " + std::string(std::strerror(errno)) + ".";
+        return false;
     }
 
-    std::FILE* file_ = nullptr;
-    bool eof_ = false;
-    std::vector<char> buffer_;
-    std::size_t pos_ = 0;
-    std::size_t filled_ = 0;
-    std::size_t consumedBefore_ = 0;
+    BlockInput bytes_;
     int line_ = 1;
     char delimiter_ = 0;
 };
@@ -803,14 +774,9 @@ bool PlainTableReader::ReadFile(const std::string& path, const PlainTableOptions
         report.Failure = "The file cannot be opened: " + std::string(std::strerror(errno)) + ".";
         return finish(false, model, report);
     }
-    std::size_t size = 0;
-    if (std::fseek(file.get(), 0, SEEK_END) == 0) {
-        const long end = std::ftell(file.get());
-        size = end > 0 ? static_cast<std::size_t>(end) : 0;
-        std::rewind(file.get());
-    }
-    Input input(file.get());
-    return finish(readTable(input, size, options, model, report), model, report);
+    // Read through the descriptor alone, a block at a time.
+    Input input(fileno(file.get()));
+    return finish(readTable(input, input.totalSize(), options, model, report), model, report);
 }
 
 bool PlainTableReader::ReadText(std::string_view text, const PlainTableOptions& options, EcaModel& model,

@@ -2,7 +2,7 @@
 
 #include "CsvReader.h"
 #include "CsvWriter.h"
-#include "FileContents.h"
+#include "RegularFile.h"
 
 #include "engine/NNPredictBase.h"
 
@@ -21,10 +21,10 @@ bool PredictionFile::Write(const NNPredictBase& set, const std::string& path, in
 bool PredictionFile::Read(NNPredictBase& set, const std::string& path, std::string* failure)
 {
     set.clearAll();
-    const std::optional<std::string> text = FileContents::Load(path);
-    if (!text)
+    const std::optional<RegularFile> file = RegularFile::Open(path);
+    if (!file)
         return false;
-    CsvReader reader(*text);
+    CsvReader reader{BlockInput(file->Descriptor())};
     if (reader.readPredictionSet(set))
         return true;
     if (failure)

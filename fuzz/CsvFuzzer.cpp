@@ -10,7 +10,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    if ((size == 0 || data[0] != ModelFileWriter::Marker) && !PlainTableReader::IsPlainTable(text))
+    if ((size == 0 || data[0] != ModelFileWriter::Marker) && !PlainTableReader::IsPlainTable(text)) {
+        fuzzing::CheckBlocksReadAsBytes(data, size, ORVNDoc::CsvKind);
         fuzzing::CheckDocumentRoundTrip(data, size, ORVNDoc::CsvKind);
+    }
     return 0;
 }

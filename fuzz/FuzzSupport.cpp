@@ -2,16 +2,25 @@
 
 #include "FuzzCheck.h"
 
+#include "document/BlockInput.h"
+#include "document/CsvReader.h"
 #include "document/DocumentTexts.h"
+#include "document/ModelFileReader.h"
+#include "document/ModelFileWriter.h"
+#include "document/RegularFile.h"
 #include "engine/MissingValue.h"
 
 #include "TDocManager.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <sstream>
 #include <system_error>
+#include <type_traits>
 
 namespace fuzzing {
 
@@ -199,6 +208,54 @@ void CheckDocumentRoundTrip(const std::uint8_t* data, std::size_t size, int kind
     FUZZ_CHECK(reopened.WriteFile(savedAgain.string(), kind));
     FUZZ_CHECK(ReadBytes(saved) == ReadBytes(savedAgain));
     ExerciseCommands(reopened);
+}
+
+namespace {
+
+// What a read gave: the model and the prediction part as the model file holds them, every bit, and
+// where and why the read stopped.
+template <typename Reader>
+std::string DescribeRead(Reader& reader)
+{
+    std::ostringstream out;
+    EcaModel model;
+    NNPredictBase set(&model);
+    const bool read = reader.readModel(model);
+    ModelFileWriter(out).writeModel(model);
+    if constexpr (std::is_same_v<Reader, CsvReader>) {
+        out << "\n" << read << reader.failure();
+        if (read && !reader.atEnd())
+            out << reader.readPredictionSet(set) << reader.failure() << reader.failedLine();
+    } else {
+        out << "\n" << read << reader.position();
+        if (read && !reader.atEnd() && reader.readByte() == ModelFileWriter::Marker)
+            out << reader.readPredictionSet(set) << reader.position();
+    }
+    ModelFileWriter(out).writePredictionSet(set);
+    return std::move(out).str();
+}
+
+}  // namespace
+
+void CheckBlocksReadAsBytes(const std::uint8_t* data, std::size_t size, int kind)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::filesystem::path path = ScratchFolder() / "blocks";
+    WriteBytes(path, data, size);
+    const std::optional<RegularFile> file = RegularFile::Open(path.string());
+    FUZZ_CHECK(file.has_value());
+    BlockInput input(file->Descriptor(), 1 + (size == 0 ? 0 : data[size - 1] % 16));
+    if (kind == ORVNDoc::CsvKind) {
+        CsvReader fromBytes(bytes);
+        CsvReader fromFile(std::move(input));
+        FUZZ_CHECK(DescribeRead(fromFile) == DescribeRead(fromBytes));
+    } else {
+        ModelFileReader fromBytes(bytes, 1);
+        input.ensure(1);
+        input.consume(std::min<std::size_t>(input.size(), 1));
+        ModelFileReader fromFile(std::move(input));
+        FUZZ_CHECK(DescribeRead(fromFile) == DescribeRead(fromBytes));
+    }
 }
 
 void ExerciseCommands(ORVNDoc& document)

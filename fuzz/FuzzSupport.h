@@ -51,6 +51,11 @@ void CheckSameDocument(const ORVNDoc& a, const ORVNDoc& b, Fidelity fidelity);
 // again), and then run through the commands.
 void CheckDocumentRoundTrip(const std::uint8_t* data, std::size_t size, int kind);
 
+// Reads the bytes with the reader of `kind` twice: from memory, and from a file in blocks of a few
+// bytes (a number of them that the bytes choose). Both must give the same model bit for bit, the same
+// failure and the same prediction part: a block's end may fall anywhere.
+void CheckBlocksReadAsBytes(const std::uint8_t* data, std::size_t size, int kind);
+
 // Runs what a user runs on an opened model, while it is small enough to keep the target fast:
 // normalization, error estimation and prediction. None of them may crash or leave the document
 // inconsistent, whatever the file held.

@@ -3,6 +3,7 @@
 
 #include "document/CsvReader.h"
 #include "document/CsvWriter.h"
+#include "document/RegularFile.h"
 
 #include "TCNumber.h"
 
@@ -15,6 +16,7 @@
 #include <limits>
 #include <initializer_list>
 #include <random>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -281,6 +283,97 @@ TEST(CsvReaderTest, PredictionPartMustFitTheModel)
         EXPECT_EQ(reader.readPredictionSet(set), failure == nullptr) << text;
         EXPECT_EQ(reader.failure(), failure ? failure : "") << text;
     }
+}
+
+// Everything a read gives, bit for bit: the model, the failure, and the prediction part after it.
+std::string DescribeRead(CsvReader& reader)
+{
+    std::ostringstream out;
+    EcaModel model;
+    const bool read = reader.readModel(model);
+    out << "model " << read << " [" << reader.failure() << "] load error " << model.loadError() << " penalty "
+        << std::bit_cast<std::uint64_t>(model.penaltyCoefficient()) << " sign " << model.localErrorSignMode()
+        << " switch " << model.localErrorSwitch() << "\n";
+    for (int v = 0; v < model.variableCount(); ++v) {
+        const Parameter& variable = model.variable(v);
+        out << "variable [" << variable.name << "] " << variable.status << variable.discrete << " "
+            << std::bit_cast<std::uint32_t>(variable.rangeMinimum) << ".."
+            << std::bit_cast<std::uint32_t>(variable.rangeMaximum) << "\n";
+    }
+    const auto describeRow = [&out](const ModelVector& row) {
+        for (const float value : row.values())
+            out << std::bit_cast<std::uint32_t>(value) << ",";
+        out << (row.hasComment() ? " [" + row.comment() + "]" : std::string()) << "\n";
+    };
+    for (int r = 0; r < model.vectorCount(); ++r)
+        describeRow(model.vector(r));
+    if (!read || reader.atEnd())
+        return out.str();
+    NNPredictBase set(&model);
+    out << "predictions " << reader.readPredictionSet(set) << " [" << reader.failure() << "] at "
+        << reader.failedLine() << "\n";
+    for (int r = 0; r < set.rowCount(); ++r)
+        describeRow(set.row(r));
+    return out.str();
+}
+
+// A file is read in blocks; a record, a quoted field, a doubled quote or a CR LF may be cut anywhere
+// by a block's end. Whatever the blocks, the file must read exactly as the same text in memory does,
+// failures included.
+TEST(CsvReaderTest, FileReadInBlocksGivesWhatTheTextGives)
+{
+    const std::string header = "0.15,0,0,2,3,0\r\nX,Y,Z\r\nI ,I ,O \r\n";
+    std::string large = "0.25,1,0,300,3,0\nA,\"B, \"\"b\"\"\",\"C\r\nc\"\nI ,ID,O \n";
+    std::mt19937 generator(3);
+    std::uniform_int_distribution<int> digits(-99999, 99999);
+    for (int r = 0; r < 300; ++r)
+        large += std::to_string(digits(generator)) + "e-3," + (r % 7 ? std::to_string(r) : "") + "," +
+                 std::to_string(digits(generator)) + (r % 11 ? "" : ",\"note, \"\"" + std::to_string(r) + "\"\"\"") +
+                 (r % 2 ? "\r\n" : "\n");
+    const std::string texts[] = {
+        header + "1,2,,note\r\n4,5,6\r\n",
+        "\xEF\xBB\xBF" + header + "1,2,3",
+        header + "1,2,3\r\n4,5,6\r",
+        "0.15,0,0,1,2,0\r\n\"a\nb\"\r\nI ,\"O\"\"\"\r\n\"1\",2\r",
+        "0.15,0,0,2,3,0\r\n\"A,BB\",\"say \"\"hi\"\"\",\"two\r\nlines\"\r\nI ,I ,O \r\n"
+        "1,2,3,\"a, b\"\r\n4,5,,\",x\"\r\n",
+        "0.15,0,0,2,3,0\r\nin\"es,\"half\" open,\"last\r\nI ,I ,O \r\n1,2,3,\"quoted\" and not\r\n4,5,6,\"open",
+        large,
+        large + "\r\n\n2,3\n1,,\"p\"\n,2,3,\"two\nlines\"\n",
+        large + "2,3\n1,2,3\n",
+        large + "3,3\n1,2,3\n1,x,3\n",
+        header + "1,2,3\r\n4,5,6\r\n\r\n  \r\n",
+        header + "1,2,3\r\n4,5,6\r\n\r\n",
+        // Failures, and which one a damaged file that also ends too early reports.
+        header + "1,2,3\r\n4,5,x\r\n",
+        header + "1,2,x\r\n",
+        "0.15,0,0,2,3,0\r\nX,Y\r\nI ,I ,O \r\n1,2,3\r\n4,5,6\r\n",
+        "0.15,0,0,2,3,0\r\nX,Y\r\nI ,I ,O \r\n1,2,3\r\n",
+        "0.15,0,0,2,3,0\r\nX,Y,Z\r\nI ,,O \r\n1,2,3\r\n",
+        "0.15,0,0,2,3,0\r\nX,Y,Z\r\n",
+        "0.15,0,0,2000000000,3,0\r\nX,Y,Z\r\nI ,I ,O \r\n1,2,3\r\n",
+        "0.15,0,x,2,3,0\r\n",
+        "",
+        "\xEF\xBB\xBF",
+        "\n",
+        "\r",
+    };
+    const TempDir dir;
+    for (const std::string& original : texts)
+        // The blocks cut each text at other places when line 1 is longer: "0.15" written as "0.150...".
+        for (std::size_t zeros = 0; zeros < (original.starts_with("0.15,") ? 8 : 1); ++zeros) {
+            const std::string text =
+                zeros == 0 ? original : original.substr(0, 4) + std::string(zeros, '0') + original.substr(4);
+            CsvReader fromText(text);
+            const std::string expected = DescribeRead(fromText);
+            const std::string path = dir.write("model.csv", text);
+            for (const std::size_t blockSize : {1, 2, 3, 5, 8, 64, 4096}) {
+                const std::optional<RegularFile> file = RegularFile::Open(path);
+                ASSERT_TRUE(file);
+                CsvReader fromFile{BlockInput(file->Descriptor(), blockSize)};
+                EXPECT_EQ(DescribeRead(fromFile), expected) << "blocks of " << blockSize << " bytes:\n" << text;
+            }
+        }
 }
 
 TEST(CsvReaderTest, SingleValueFollowsTheDataLineRule)

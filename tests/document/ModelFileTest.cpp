@@ -3,6 +3,7 @@
 
 #include "document/ModelFileReader.h"
 #include "document/ModelFileWriter.h"
+#include "document/RegularFile.h"
 #include "document/WriteErrorReport.h"
 
 #include <bit>
@@ -188,6 +189,61 @@ TEST_F(ModelFileTest, RandomlyDamagedFilesNeverCrashTheReaderOrTheEngine)
         set.runPrediction(0);
         set.denormalizeAll();
         model.computeErrorDistribution(0, {}, true);
+    }
+}
+
+// Everything a read gives: how far it got, and what it read as the writer writes it, bit for bit.
+std::string DescribeRead(ModelFileReader& reader)
+{
+    std::ostringstream out;
+    EcaModel model;
+    NNPredictBase set(&model);
+    const bool read = reader.readModel(model);
+    out << "model " << read << " at " << reader.position() << " load error " << model.loadError() << "\n";
+    ModelFileWriter(out).writeModel(model);
+    if (!read || reader.atEnd())
+        return out.str();
+    const std::size_t byteNumber = reader.position() + 1;
+    if (reader.readByte() != ModelFileWriter::Marker)
+        return out.str() + "no marker at " + std::to_string(byteNumber);
+    out << "\npredictions " << reader.readPredictionSet(set) << " at " << reader.position() << " rows "
+        << set.rowCount() << "\n";
+    ModelFileWriter(out).writePredictionSet(set);
+    return out.str();
+}
+
+// A file is read in blocks; a number, a name or a comment may be cut anywhere by a block's end, and
+// counts are checked against the file's size instead of the bytes at hand. Whatever the blocks, the
+// file, whole, cut short or damaged, must read exactly as its bytes in memory do.
+TEST_F(ModelFileTest, FileReadInBlocksGivesWhatTheBytesGive)
+{
+    ORVNDoc& original = NewDocument();
+    FillEstimated(original);
+    original.GetModel().vector(1).setComment("a comment");
+    const std::string bytes = Save(original, "whole.orv");
+    std::vector<std::string> variants = {bytes};
+    for (std::size_t cut = 1; cut < 8; ++cut)
+        variants.push_back(bytes.substr(0, bytes.size() * cut / 8));
+    std::mt19937 random(5);
+    for (int i = 0; i < 12; ++i) {
+        std::string damaged = bytes;
+        damaged[1 + random() % (damaged.size() - 1)] = static_cast<char>(i % 2 ? 0x7F : random() % 256);
+        variants.push_back(damaged);
+    }
+    for (const std::string& variant : variants) {
+        ModelFileReader fromBytes(variant, 1);
+        const std::string expected = DescribeRead(fromBytes);
+        const std::string path = Dir.write("variant.orv", variant);
+        for (const std::size_t blockSize : {1, 3, 7, 4096}) {
+            const std::optional<RegularFile> file = RegularFile::Open(path);
+            ASSERT_TRUE(file);
+            BlockInput input(file->Descriptor(), blockSize);
+            ASSERT_TRUE(input.ensure(1));
+            input.consume(1);
+            ModelFileReader fromFile(std::move(input));
+            EXPECT_EQ(DescribeRead(fromFile), expected) << "blocks of " << blockSize << " bytes, " << variant.size()
+                                                        << " bytes in all";
+        }
     }
 }
 
