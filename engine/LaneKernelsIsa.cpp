@@ -198,19 +198,21 @@ __attribute__((noinline, cold)) VD slowLanes(VD y, VD x, VM done, VD d, VD width
 // The weights exp(-d / width) of every lane, as KernelExp::exp gives them, `inverse` being 1 / width. A
 // distance is 0 or at least 2^-298 (the square of the smallest float), and below 2^300 unless it is
 // infinite, so with `exact` (widths between 2^-600 and 2^600) the quotients come from `quotient`. The
-// short path serves the lanes it can, and the weights that underflow become 0 (most weights of small
-// penalty coefficients do), both without a branch: whether a model vector's lanes all take the short
-// path is a coin toss at small coefficients, which the processor would guess wrong half the time. The
-// rarer lanes near and below the smallest normal number, or whose quotient is not finite, go to
-// slowLanes(), unless `settled()` has them: lanes whose totals are already so large that such a
-// weight (below 2^-1021) counts as 0, which it then is here too.
+// short path serves the lanes it can; `plain` says whether it served every lane, whose weights are then
+// normal numbers. Otherwise the weights that underflow become 0 (most weights of small penalty
+// coefficients do). The rarer lanes near and below the smallest normal number, or whose quotient is
+// not finite, go to slowLanes(), unless `settled()` has them: lanes whose totals are already so large
+// that such a weight (below 2^-1021) counts as 0, which it then is here too.
 template <class Settled>
-LANE_INLINE VD weight(VD d, VD width, VD inverse, bool exact, Settled settled)
+LANE_INLINE VD weight(VD d, VD width, VD inverse, bool exact, bool& plain, Settled settled)
 {
     const VD x = -(exact ? quotient(d, width, inverse) : d / width);
     const VD y = KernelExp::shortPath<VD, VU>(x, TableLookup{});
     const VD magnitude = __builtin_bit_cast(VD, __builtin_bit_cast(VU, x) & ~(VU{} + (1ull << 63)));
     const VM fast = magnitude < KernelExp::FastLimit;  // false for NaN
+    plain = all(fast);
+    if (__builtin_expect(plain, 1))
+        return y;
     VM done = fast | (x < KernelExp::ZeroBelow);
     const VD w = fast ? y : VD{};
     if (__builtin_expect(all(done), 1))
@@ -560,11 +562,12 @@ LANE_INLINE void eachVector(int vectors, const int* self, Step step)
 
 // Adds the weight w of model vector i to the totals; with `WithSelf`, `others` leaves out each lane's
 // own vector, which may be i only with MaySelf. Plain additions while no weight and no total is
-// subnormal (`smallTotals` says whether a total is), addTo() otherwise.
+// subnormal (`smallTotals` says whether a total is; with `normal` every w is a normal number), addTo()
+// otherwise.
 template <bool WithSelf, bool MaySelf>
-LANE_INLINE void addWeight(VD w, int i, VM self, VD& total, VD& others, bool& smallTotals)
+LANE_INLINE void addWeight(VD w, bool normal, int i, VM self, VD& total, VD& others, bool& smallTotals)
 {
-    if (__builtin_expect(smallTotals || any(subnormal(w)), 0)) {
+    if (__builtin_expect(smallTotals || (!normal && any(subnormal(w))), 0)) {
         total = addTo(total, w);
         if (WithSelf)
             others = MaySelf ? (self == i ? others : addTo(others, w)) : addTo(others, w);
@@ -636,11 +639,12 @@ Weights weighWith(const LaneModel& model, const LaneGroup& group)
         return __builtin_bit_cast(VM, least >= bitsOf(VD{} + 0x1p-600));
     };
     eachVector<WithSelf>(vectors, group.self, [&]<bool MaySelf>(int i) LANE_INLINE_LAMBDA {
-        const VD w = weight(load<VD>(work + i * Lanes), width, inverse, exact, settled);
+        bool normal;
+        const VD w = weight(load<VD>(work + i * Lanes), width, inverse, exact, normal, settled);
         store(work + i * Lanes, w);
         const VM bits = __builtin_bit_cast(VM, w);
         least = bits < least ? bits : least;
-        addWeight<WithSelf, MaySelf>(w, i, self, total, others, smallTotals);
+        addWeight<WithSelf, MaySelf>(w, normal, i, self, total, others, smallTotals);
     });
     return {total, others, widthZero, least};
 }
