@@ -620,11 +620,16 @@ bool readTable(Input& input, std::size_t tableSize, const PlainTableOptions& opt
                 return (failure = at(record.line, static_cast<std::size_t>(c) + 1) + shown(field.text) +
                                   " lies beyond the range of a value (about -3.4e38 to 3.4e38)."),
                        false;
-            if (kind == Kind::Text && options.ValuesOnly)
-                return (failure = "Line " + std::to_string(record.line) + ", column " + std::to_string(c + 1) +
-                                  (form.header ? " (" + shown(report.Columns[static_cast<std::size_t>(c)].Name) + ")" : "") +
-                                  ": " + shown(field.text) + " is not a number; a category is given by its number."),
-                       false;
+            if (kind == Kind::Text && options.ValuesOnly) {
+                // The values go to a model's variables, whose categories are numbers already: text
+                // numbered here would silently give other categories.
+                const std::string& name = report.Columns[static_cast<std::size_t>(c)].Name;
+                failure = "Line " + std::to_string(record.line) + ", column " + std::to_string(c + 1);
+                if (!name.empty())
+                    failure += " (" + shown(name) + ")";
+                failure += ": " + shown(field.text) + " is not a number; a category is given by its number.";
+                return false;
+            }
             std::unique_ptr<Categories>& texts = categories[static_cast<std::size_t>(c)];
             if (kind == Kind::Text && !texts) {
                 // The column turns out to hold text: the numbers read so far become categories too, in
