@@ -3,7 +3,7 @@
 #include "CliFailure.h"
 #include "ExitCode.h"
 
-#include "document/CsvReader.h"
+#include "document/PlainTableReader.h"
 #include "document/TableExport.h"
 #include "document/TableWriter.h"
 #include "document/CsvWriter.h"
@@ -87,22 +87,36 @@ bool CaseTable::IsPredictionFile(std::string_view text)
     return fields.size() == 2 && wholeNumber(fields[0]) && wholeNumber(fields[1]);
 }
 
-void CaseTable::Read(std::string_view text, const std::string& source, NNPredictBase& set)
+void CaseTable::Read(std::string_view text, const std::string& source, const PlainTableOptions& form,
+                     NNPredictBase& set)
 {
     set.clearAll();
     const EcaModel& model = *set.model();
-    const std::vector<std::string_view> lines = splitLines(text);
-    if (lines.empty() || isBlank(lines.front()))
-        refuse(source, "the first line must hold the names of variables");
+    {
+        // The reader would skip a blank first line and take the values below it for names.
+        const std::vector<std::string_view> first = splitLines(text.substr(0, text.find('\n')));
+        if (first.empty() || isBlank(first.front()))
+            refuse(source, "the first line must hold the names of variables");
+    }
+
+    PlainTableOptions options;
+    options.Delimiter = form.Delimiter;
+    options.DecimalComma = form.DecimalComma;
+    options.Header = PlainTableOptions::Choice::Yes;
+    options.ValuesOnly = true;
+    EcaModel table;
+    PlainTableReport report;
+    if (!PlainTableReader::ReadText(text, options, table, report))
+        refuse(source, report.Failure);
 
     // The variable of every column.
-    const std::vector<std::string_view> names = splitFields(lines.front());
     std::vector<int> variableOf;
-    for (std::size_t c = 0; c < names.size(); ++c) {
-        const std::string_view name = names[c];
+    for (std::size_t c = 0; c < report.Columns.size(); ++c) {
+        const std::string& name = report.Columns[c].Name;
         if (name.empty())
             refuse(source, "column " + std::to_string(c + 1) + " has no name");
-        if (std::count(names.begin(), names.end(), name) > 1)
+        if (std::count_if(report.Columns.begin(), report.Columns.end(),
+                          [&name](const PlainTableReport::Column& column) { return column.Name == name; }) > 1)
             refuse(source, "the column " + quoted(name) + " is given twice");
         int found = -1;
         for (int v = 0; v < model.variableCount(); ++v) {
@@ -122,18 +136,11 @@ void CaseTable::Read(std::string_view text, const std::string& source, NNPredict
         variableOf.push_back(found);
     }
 
-    for (std::size_t l = 1; l < lines.size(); ++l) {
-        if (isBlank(lines[l]))
-            continue;
-        const std::string where = "line " + std::to_string(l + 1);
-        const std::vector<std::string_view> fields = splitFields(lines[l]);
-        if (fields.size() != names.size())
-            refuse(source, where + " has " + std::to_string(fields.size()) + " fields, the first line " +
-                               std::to_string(names.size()));
+    for (int r = 0; r < table.vectorCount(); ++r) {
+        const ModelVector& values = table.vector(r);
         auto row = std::make_unique<PredictVector>(model.variableCount());
-        for (std::size_t c = 0; c < fields.size(); ++c)
-            if (!CsvReader::readValue(fields[c], (*row)[variableOf[c]]))
-                refuse(source, where + ", column " + quoted(names[c]) + ": " + quoted(fields[c]) + " is not a number");
+        for (std::size_t c = 0; c < variableOf.size(); ++c)
+            (*row)[variableOf[c]] = values[static_cast<int>(c)];
         set.appendRow(std::move(row));
     }
 }

@@ -59,10 +59,14 @@ given; --penalty and --method override the model's penalty settings for this run
 
   MODEL        a model file (*.orv) or a CSV model
   CASES        the new cases: a prediction file (*.PRD, first line "count,nVar", as the program
-               saves it) or a CSV table whose first line holds variable names. The table's columns
-               go to the model's variables of the same name, in any order; a column that names no
-               variable is refused, and variables without a column are missing values, as are empty
-               fields. "-" reads standard input.
+               saves it) or a plain table whose first line holds variable names, read as a plain
+               table MODEL is (delimiter, decimal comma, quotes and missing values detected, see
+               below; --delimiter and --decimal-comma apply to this table as well as to a table
+               MODEL, and may be given with a MODEL in a form of the program). The table's
+               columns go to the model's variables of the same name, in any order; a column that
+               names no variable is refused, and variables without a column are missing values, as
+               are empty fields. Values must be numbers: a category is given by its number, text
+               is refused. "-" reads standard input.
   -o OUT       write the result to OUT instead of standard output
   --format F   table (the default): CSV with a line of variable names, then one line per case;
                values as the shortest text that reads back as the same float, missing values and
@@ -110,11 +114,12 @@ std::string readCases(const std::string& path, TUserServices& services)
 }
 
 // The cases into the document's prediction set, from a prediction file or a table.
-void loadCases(const std::string& text, const std::string& source, ORVNDoc& document, TUserServices& services)
+void loadCases(const std::string& text, const std::string& source, const PlainTableOptions& form, ORVNDoc& document,
+               TUserServices& services)
 {
     NNPredictBase& set = document.GetPredictBase();
     if (!CaseTable::IsPredictionFile(text)) {
-        CaseTable::Read(text, source, set);
+        CaseTable::Read(text, source, form, set);
         return;
     }
     CsvReader reader(text);
@@ -183,11 +188,16 @@ int run(std::span<const std::string> words)
 
     CliSession session(line.Has("--quiet"));
     const std::string& modelPath = line.Positionals()[0];
-    ORVNDoc& document = session.OpenModel(modelPath, line);
     const std::string& casesPath = line.Positionals()[1];
     if (shard && casesPath == "-")
         throw CliFailure(ExitCode::Usage, "the cases of a shard come from a file, which every shard reads: not '-'");
     const std::string cases = readCases(casesPath, session.Services());
+    // --delimiter and --decimal-comma serve every table read here: a CASES table too, so that they
+    // go with a MODEL in a form of the program; the column options are the MODEL table's only.
+    const PlainTableOptions table = TableChoices::FromCommandLine(line);
+    const bool casesTable = !CaseTable::IsPredictionFile(cases);
+    ORVNDoc& document =
+        session.OpenModel(modelPath, table, TableChoices::ColumnsGiven(line) || (TableChoices::Given(line) && !casesTable));
     PartFile part;
     std::optional<ResultFile> partFile;
     if (shard) {
@@ -205,7 +215,7 @@ int run(std::span<const std::string> words)
         document.SetLocalErrorSettings(nullptr, document.IsErrorEstimationOn(),
                                        localErrors == Signed ? EcaModel::Signed : EcaModel::Unsigned);
     // Cases that do not fit are refused before the error estimation, which may take long.
-    loadCases(cases, casesPath == "-" ? "standard input" : casesPath, document, session.Services());
+    loadCases(cases, casesPath == "-" ? "standard input" : casesPath, table, document, session.Services());
     const bool wantLocalErrors = localErrors ? *localErrors != Off : estimationWasOn;
     if (wantLocalErrors && !(document.IsErrorEstimationOn() && model.localErrorsAvailable()))
         requireResult(document.EstimateErrors(nullptr));

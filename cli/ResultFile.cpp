@@ -43,7 +43,10 @@ void ResultFile::Commit()
 
 void ResultFile::FinishStandardOutput()
 {
-    errno = 0;
+    // A text longer than the stream's buffer (a command's help) fails while it is written, and only
+    // errno then holds why: keep it.
+    if (!std::ferror(stdout) && std::cout)
+        errno = 0;
     std::cout.flush();
     if (std::fflush(stdout) != 0 || !std::cout || std::ferror(stdout))
         throw CliFailure(ExitCode::File, TSystemReason::Append("standard output could not be written", errno));

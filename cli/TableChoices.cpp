@@ -59,6 +59,14 @@ bool TableChoices::Given(const CommandLine& line)
     return false;
 }
 
+bool TableChoices::ColumnsGiven(const CommandLine& line)
+{
+    for (const OptionSpec& option : {OutputsOption, InputsOption, DiscreteOption, ExcludeOption})
+        if (line.Has(option.Name))
+            return true;
+    return false;
+}
+
 const char* const TableChoices::Help = R"(
 MODEL may also be a plain table: a CSV file from a spreadsheet, an instrument or a script, with an
 optional header line of names (columns without one are V1, V2, ...), values separated by commas,

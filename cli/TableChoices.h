@@ -20,6 +20,8 @@ public:
     static PlainTableOptions FromCommandLine(const CommandLine& line);
     // Whether any of them is given.
     static bool Given(const CommandLine& line);
+    // Whether any of the column options (--outputs, --inputs, --discrete, --exclude) is given.
+    static bool ColumnsGiven(const CommandLine& line);
 
     // The text that every MODEL command's help ends with.
     static const char* const Help;

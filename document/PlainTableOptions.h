@@ -31,4 +31,12 @@ struct PlainTableOptions {
     // Text columns become excluded variables instead of discrete inputs (their values are still kept,
     // as category numbers).
     bool ExcludeText = false;
+
+    // Values only, for rows that go to the variables of a model that exists (the cases to predict):
+    // the columns get no part (the four lists above are not used, every column stays excluded), a
+    // field that is neither a number nor a missing value is a failure rather than a category (the
+    // model's categories are numbers, which text numbered here would not match), an empty header
+    // name stays empty, and a table of one column, of names without rows or with lines that hold no
+    // value (each such line a row of missing values) is read as it is.
+    bool ValuesOnly = false;
 };

@@ -26,7 +26,11 @@ constexpr char Delimiters[] = {'\t', ';', ','};
 std::string shown(std::string_view text)
 {
     constexpr std::size_t Longest = 40;
-    return "\"" + std::string(text.substr(0, Longest)) + (text.size() > Longest ? "...\"" : "\"");
+    // Built piece by piece: g++ 12 warns falsely about "literal" + std::string at -O2.
+    std::string quoted = "\"";
+    quoted += text.substr(0, Longest);
+    quoted += text.size() > Longest ? "...\"" : "\"";
+    return quoted;
 }
 
 std::string at(int line)
@@ -551,7 +555,7 @@ bool readTable(Input& input, std::size_t tableSize, const PlainTableOptions& opt
         std::string& name = report.Columns[c].Name;
         if (form.header)
             name = std::string(fields[c].text);
-        if (name.empty())
+        if (name.empty() && !(form.header && options.ValuesOnly))
             name = "V" + std::to_string(c + 1);
     }
 
@@ -616,6 +620,16 @@ bool readTable(Input& input, std::size_t tableSize, const PlainTableOptions& opt
                 return (failure = at(record.line, static_cast<std::size_t>(c) + 1) + shown(field.text) +
                                   " lies beyond the range of a value (about -3.4e38 to 3.4e38)."),
                        false;
+            if (kind == Kind::Text && options.ValuesOnly) {
+                // The values go to a model's variables, whose categories are numbers already: text
+                // numbered here would silently give other categories.
+                const std::string& name = report.Columns[static_cast<std::size_t>(c)].Name;
+                failure = "Line " + std::to_string(record.line) + ", column " + std::to_string(c + 1);
+                if (!name.empty())
+                    failure += " (" + shown(name) + ")";
+                failure += ": " + shown(field.text) + " is not a number; a category is given by its number.";
+                return false;
+            }
             std::unique_ptr<Categories>& texts = categories[static_cast<std::size_t>(c)];
             if (kind == Kind::Text && !texts) {
                 // The column turns out to hold text: the numbers read so far become categories too, in
@@ -645,7 +659,7 @@ bool readTable(Input& input, std::size_t tableSize, const PlainTableOptions& opt
         }
         // A line without any value holds nothing to keep: no model vector for it, so that a file of
         // millions of empty lines costs no memory.
-        if (!anyValue) {
+        if (!anyValue && !options.ValuesOnly) {
             ++report.SkippedRows;
             continue;
         }
@@ -666,7 +680,7 @@ bool readTable(Input& input, std::size_t tableSize, const PlainTableOptions& opt
     if (!failure.empty())
         return false;
     report.Rows = static_cast<std::size_t>(model.vectorCount());
-    if (report.Rows == 0) {
+    if (report.Rows == 0 && !options.ValuesOnly) {
         failure = form.header ? at(firstLine) + "the table holds names but no rows of values."
                               : std::string("The table holds no values.");
         return false;
@@ -683,6 +697,9 @@ bool readTable(Input& input, std::size_t tableSize, const PlainTableOptions& opt
         variable.rangeMaximum = highest[c];
         column.NoValue = variable.rangeMinimum > variable.rangeMaximum;
     }
+
+    if (options.ValuesOnly)
+        return true;
 
     // The parts the columns play.
     const auto named = [](const std::vector<std::string>& list, const std::string& name) {

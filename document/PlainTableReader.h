@@ -21,9 +21,10 @@ class EcaModel;
 // quoted ("a, b", with "" for a quote inside, and line breaks too); an optional header line of names;
 // numbers with a decimal point, or a decimal comma where the delimiter is not a comma; UTF-8 with or
 // without a byte-order mark; LF or CR LF line ends; an empty field, NA, NaN, N/A, - or ? for a missing
-// value. Blank lines, and lines without any value, are skipped. A column that holds text is read as category numbers 1, 2, 3 ... in
-// order of first appearance and made a discrete input (or excluded, by choice); the report holds the
-// mapping.
+// value. Blank lines, and lines without any value, are skipped. A column that holds text is read as
+// category numbers 1, 2, 3 ... in order of first appearance and made a discrete input (or excluded,
+// by choice); the report holds the mapping. PlainTableOptions::ValuesOnly reads the rows of values
+// alone, for a model that exists: no parts, no categories.
 //
 // A file is read in blocks, never whole, and no string is made per field: memory beyond the model is
 // about one block. A failure leaves the model empty with its load error flag set; the report says

@@ -40,7 +40,7 @@ bool SameValue(float a, float b)
 bool ReadTable(std::string_view text, NNPredictBase& set)
 {
     try {
-        CaseTable::Read(text, "cases.csv", set);
+        CaseTable::Read(text, "cases.csv", {}, set);
         return true;
     } catch (const CliFailure&) {
         return false;

@@ -206,8 +206,8 @@ TEST(CliPredict, TableColumnsAreMatchedByNameAndUnknownOnesRefused)
         {"a,zz\n1,2\n", "unknown column \"zz\": the model has no variable of that name (its variables: a, b, c, y)"},
         {"a,a\n1,2\n", "the column \"a\" is given twice"},
         {"a,,b\n1,2,3\n", "column 2 has no name"},
-        {"a,b\n1\n", "line 2 has 1 fields, the first line 2"},
-        {"a,b\n1,x\n", "line 2, column \"b\": \"x\" is not a number"},
+        {"a,b\n1\n", "Line 2: the line has 1 field, but line 1 has 2."},
+        {"a,b\n1,x\n", "Line 2, column 2 (\"b\"): \"x\" is not a number; a category is given by its number."},
         {"\n1,2\n", "the first line must hold the names of variables"},
     };
     for (const auto& [text, message] : refused) {
@@ -216,6 +216,68 @@ TEST(CliPredict, TableColumnsAreMatchedByNameAndUnknownOnesRefused)
         EXPECT_NE(run.err.find("standard input: " + message), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "") << text;
     }
+}
+
+TEST(CliPredict, CasesTablesAreReadAsPlainTablesAre)
+{
+    TempDir folder;
+    const std::string model = folder.write("model.csv", "0.5,0,0,5,4,0\n"
+                                                        "a,b,c,y\n"
+                                                        "I ,I ,I ,O \n"
+                                                        "0,0,0,0\n1,0,0,1\n0,1,0,2\n0,0,1,3\n1,1,1,6\n");
+    const std::string twoCases = folder.write("two.PRD", "2,4\n0.2,,0.5,\n1,,,\n");
+    const struct {
+        const char* name;
+        std::string table;
+        std::vector<std::string> options;
+        std::string sameCases;  // the prediction file of the same cases
+    } tables[] = {
+        {"German spreadsheet: semicolons, decimal commas, CR LF", "c;y;a\r\n0,5;99;0,2\r\n;;1\r\n", {}, twoCases},
+        {"the same with --delimiter and --decimal-comma", "c;y;a\r\n0,5;99;0,2\r\n;;1\r\n",
+         {"--delimiter", "semicolon", "--decimal-comma"}, twoCases},
+        {"tabs and missing-value spellings", "c\ty\ta\n0.5\tNA\t0.2\n-\t?\t1\n", {}, twoCases},
+        {"quotes and a byte-order mark", "\xEF\xBB\xBF\"c\",\"y\",\"a\"\n\"0.5\",\"\",0.2\nN/A,NaN,\"1\"\n", {}, twoCases},
+        {"one column", "a\n0.2\n1\n", {}, folder.write("one.PRD", "2,4\n0.2,,,\n1,,,\n")},
+        {"a line without any value is a case all missing", "a,c\n0.2,\n,NA\n1,\n", {},
+         folder.write("three.PRD", "3,4\n0.2,,,\n,,,\n1,,,\n")},
+    };
+    for (const auto& c : tables) {
+        SCOPED_TRACE(c.name);
+        const ProcessResult expected = Cli({"predict", model, c.sameCases, "--method", "static"});
+        ASSERT_EQ(expected.exitCode, 0) << expected.err;
+        std::vector<std::string> arguments = {"predict", model, folder.write("cases.csv", c.table), "--method", "static"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const ProcessResult run = Cli(arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, expected.out);
+    }
+
+    const struct {
+        std::string table;
+        std::vector<std::string> options;
+        int exitCode;
+        std::string message;
+    } refused[] = {
+        // Text would be numbered as categories of its own, which need not be the model's.
+        {"a;c\n0,5;rot\n", {}, 2, "cases.csv: Line 2, column 2 (\"c\"): \"rot\" is not a number; a category is given by its number."},
+        {"a,\"c\"\n1,\"2\"\n3,\"x, y\"\n", {}, 2, "cases.csv: Line 3, column 2 (\"c\"): \"x, y\" is not a number"},
+        {"a,b\n1,\"2\n", {}, 2, "cases.csv: Line 2, column 2: the quote that opens this field is never closed."},
+        // The column options are the MODEL table's, and this MODEL is in the program's form.
+        {"a\n1\n", {"--outputs", "a"}, 1, "apply to plain tables, and " + model + " is a model"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.table);
+        std::vector<std::string> arguments = {"predict", model, folder.write("cases.csv", c.table)};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const ProcessResult run = Cli(arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    // With a prediction file for CASES and a MODEL in the program's form, no table takes them.
+    const ProcessResult noTable = Cli({"predict", model, twoCases, "--delimiter", "tab"});
+    EXPECT_EQ(noTable.exitCode, 1);
+    EXPECT_NE(noTable.err.find("apply to plain tables"), std::string::npos) << noTable.err;
 }
 
 TEST(CliJson, OutputParsesAndAgreesWithTheDocument)

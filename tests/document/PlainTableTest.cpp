@@ -59,6 +59,13 @@ const std::vector<ReadCase>& ReadCases()
         {"given delimiter and no header", "1;2\n3;4\n", {.Delimiter = ';', .Header = Choice::No}, {"V1", "V2"},
          {In, Out}, {{1, 2}, {3, 4}}, ';'},
         {"point numbers keep a semicolon table's point", "a;b\n1.5;2\n", {}, {"a", "b"}, {In, Out}, {{1.5f, 2}}, ';'},
+        // Values only, for the variables of a model that exists: no parts, nothing dropped.
+        {"values only: one column", "a\n1\n2\n", {.Header = Choice::Yes, .ValuesOnly = true}, {"a"}, {Ex},
+         {{1}, {2}}},
+        {"values only: an empty name stays empty, a line without values is a row", "a,,c\n1,,2\n,,NA\n",
+         {.Header = Choice::Yes, .ValuesOnly = true}, {"a", "", "c"}, {Ex, Ex, Ex}, {{1, M, 2}, {M, M, M}}},
+        {"values only: names without rows", "a;b\n", {.Header = Choice::Yes, .ValuesOnly = true}, {"a", "b"},
+         {Ex, Ex}, {}, ';'},
     };
     return cases;
 }
@@ -125,6 +132,9 @@ TEST(PlainTableTest, DamageIsNamedByLineAndColumnAndNothingIsKept)
         {"unknown names", "a,b\n1,2\n", "The table has no column named \"q\", \"r\".", {.Outputs = {"q"}, .Inputs = {"a", "r"}}},
         {"decimal comma with comma delimiter", "a,b\n1,2\n", "A table delimited by commas cannot have decimal commas.",
          {.Delimiter = ',', .DecimalComma = Choice::Yes}},
+        {"text in values only", "a;b\n1;2,5\n3;rot\n",
+         "Line 3, column 2 (\"b\"): \"rot\" is not a number; a category is given by its number.",
+         {.Header = Choice::Yes, .ValuesOnly = true}},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
