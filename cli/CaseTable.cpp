@@ -6,7 +6,6 @@
 #include "document/PlainTableReader.h"
 #include "document/TableExport.h"
 #include "document/TableWriter.h"
-#include "document/CsvWriter.h"
 
 #include "engine/EcaModel.h"
 #include "engine/MissingValue.h"
