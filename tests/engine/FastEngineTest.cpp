@@ -460,6 +460,19 @@ void makeTinyWeightCases(NNPredictBase& set, double far)
             (*row)[TinyInputs - 1] = static_cast<float>(std::sqrt(r < 38 ? far * (0.95 + (r - 20) / 170.0) : 100 * far));
         set.appendRow(std::move(row));
     }
+    // Between the cluster and the far model vector of input 0 (penalty 0.01) or of input 2 (0.05),
+    // off to the side in input 4, where no model vector is far out: that vector's weight is near
+    // 2^-894, and the cluster's after it lie near the smallest normal number, too small to change that
+    // total but not too small for the sums of the outputs.
+    for (int j : {0, 2}) {
+        auto row = std::make_unique<PredictVector>(TinyInputs + 2);
+        const double scale = j == 0 ? 1.0 : std::sqrt(SubnormalAt005 / SubnormalAt001);
+        for (int i = 0; i < TinyInputs; ++i)
+            (*row)[i] = 0.0f;
+        (*row)[j] = static_cast<float>(1.5116 * scale);
+        (*row)[TinyInputs - 1] = static_cast<float>(2.192 * scale);
+        set.appendRow(std::move(row));
+    }
 }
 
 }  // namespace
