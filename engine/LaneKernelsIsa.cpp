@@ -742,6 +742,30 @@ LANE_INLINE VM steadySums(VF* const (&sums)[N], const VI (&steady)[N])
     return __builtin_convertvector(lanes, VM);
 }
 
+// How a model vector's weights `w` go into the sums of predictOutputs() and errorOutputs(): `Plain`,
+// by the plain step with `w` as it comes back (0 in the lanes that add nothing: under the zero bound,
+// or between the bounds where every sum is steady); `Skip`, not at all (no lane adds anything);
+// `Careful`, lane by lane. One or two comparisons by the bits decide it for most model vectors.
+enum class StepKind { Plain, Skip, Careful };
+
+template <int N>
+LANE_INLINE StepKind stepFor(VD& w, const Bounds& bound, bool smallSums, VF* const (&sums)[N], const VI (&steady)[N])
+{
+    const VM plainLanes = __builtin_bit_cast(VM, w) >= bound.plain;
+    if (__builtin_expect(!smallSums && all(plainLanes), 1))
+        return StepKind::Plain;
+    if (!bound.skip)
+        return StepKind::Careful;
+    const VM zeroLanes = bitsOf(w) <= bound.zero;
+    if (all(zeroLanes))
+        return StepKind::Skip;
+    const VM smallLanes = __builtin_bit_cast(VM, w) < bound.small;
+    if (smallSums || !all(plainLanes | zeroLanes | (smallLanes & steadySums(sums, steady))))
+        return StepKind::Careful;
+    w = plainLanes ? w : VD{};
+    return StepKind::Plain;
+}
+
 // Whether the weights of every model vector are at least the plain bound, from Weights::least: the
 // plain loops below then serve the whole group.
 LANE_INLINE bool plainRun(VM least, const Bounds& bounds)
@@ -870,21 +894,13 @@ void predictOutputs(const LaneModel& model, const LaneGroup& group, VD total, co
                     verification[k] = verification[k] + f * model.verificationErrors[at + k];
                 }
         };
-        const VM plainLanes = __builtin_bit_cast(VM, w) >= bound.plain;
-        if (__builtin_expect(!smallSums && all(plainLanes), 1)) {
-            plainStep(w);
+        VD stepWeights = w;
+        const StepKind step = stepFor(stepWeights, bound, smallSums, sums, steady);
+        if (step == StepKind::Skip)
             continue;
-        }
-        if (bound.skip) {
-            // Lanes whose factor is 0 take the plain step with a weight of 0.
-            const VM zeroLanes = bitsOf(w) <= bound.zero;
-            if (all(zeroLanes))
-                continue;
-            const VM smallLanes = __builtin_bit_cast(VM, w) < bound.small;
-            if (!smallSums && all(plainLanes | zeroLanes | (smallLanes & steadySums(sums, steady)))) {
-                plainStep(plainLanes ? w : VD{});
-                continue;
-            }
+        if (step == StepKind::Plain) {
+            plainStep(stepWeights);
+            continue;
         }
         const Factor factor = ratio(w, inverse, total, exact);
         if (__builtin_expect(!smallSums, 1)) {
@@ -988,21 +1004,13 @@ void errorOutputs(const LaneModel& model, const LaneGroup& group, const Weights&
                     verification[k] = sum;
             }
         };
-        const VM plainLanes = __builtin_bit_cast(VM, w) >= bound.plain;
-        if (__builtin_expect(!smallSums && all(plainLanes), 1)) {
-            plainStep(w);
+        VD stepWeights = w;
+        const StepKind step = stepFor(stepWeights, bound, smallSums, sums, steady);
+        if (step == StepKind::Skip)
             return;
-        }
-        if (bound.skip) {
-            // Lanes whose factors are 0 take the plain step with a weight of 0.
-            const VM zeroLanes = bitsOf(w) <= bound.zero;
-            if (all(zeroLanes))
-                return;
-            const VM smallLanes = __builtin_bit_cast(VM, w) < bound.small;
-            if (!smallSums && all(plainLanes | zeroLanes | (smallLanes & steadySums(sums, steady)))) {
-                plainStep(plainLanes ? w : VD{});
-                return;
-            }
+        if (step == StepKind::Plain) {
+            plainStep(stepWeights);
+            return;
         }
         const Factor factor = Filtration ? ratio(w, inverseTotal, weights.total, exactTotal) : Factor{{}, {}, {}, true};
         const Factor others = ratio(w, inverseOthers, weights.others, exactOthers);
