@@ -4,8 +4,8 @@
 #include <vector>
 
 // The vector kernels of the fast engine: a group of cases, one per lane, predicted from every usable
-// model vector. The kernels exist once for each instruction set (plain x86-64, AVX2, AVX-512); the
-// engine picks the widest the processor runs. A lane does exactly what the sequential engine does for
+// model vector. The kernels exist once for each instruction set (plain x86-64, AVX2, AVX-512, the
+// last in two forms that read a table differently); the engine picks the widest the processor runs. A lane does exactly what the sequential engine does for
 // one row, in the same order and with the same roundings, so the results do not depend on the width.
 //
 // Plain structs and function pointers only: the kernels are compiled for one instruction set each, and
@@ -64,10 +64,12 @@ struct LaneKernels {
 
     // The kernels this processor runs, the widest first.
     static std::vector<const LaneKernels*> available();
-    // The available kernels of that name ("x86-64", "AVX2", "AVX-512"); null if there are none.
+    // The available kernels of that name ("x86-64", "AVX2", "AVX-512", "AVX-512-gather"); null if there
+    // are none.
     static const LaneKernels* named(const char* name);
     // The kernels the engine runs: the widest, unless the environment variable ORVEX_KERNELS names
-    // others that the processor runs (to compare instruction sets; the results are the same).
+    // others that the processor runs (to compare instruction sets; the results are the same). Of the
+    // widest forms, the one that a short trial at the first call finds fastest on this processor.
     static const LaneKernels& preferred();
     // When ORVEX_KERNELS names no kernels this processor runs, a line saying so and which run
     // instead, for the programs to show on standard error at start; empty otherwise.

@@ -1,5 +1,6 @@
 // The lane kernels for one instruction set. CMake compiles this file once per set, with ORVEX_LANES
-// (doubles in a vector register) and ORVEX_LANE_KERNELS (the name of the table it defines). Each lane
+// (doubles in a vector register), ORVEX_LANE_KERNELS (the name of the table it defines) and, for one of
+// the AVX-512 compilations, ORVEX_TABLE_GATHERS (read the exponential's table with gathers). Each lane
 // repeats what KernelWeights and the sequential loops do for one row, operation for operation: the
 // same float differences and double sums in the same order, the same divisions and the same
 // exponential. Everything here has internal linkage, so that no code compiled for a wider instruction
@@ -81,8 +82,18 @@ LANE_INLINE bool any(VM mask)
 LANE_INLINE void lookup(VU j, VD& head, VD& tail)
 {
     const VU at = j + j;
-    // A load of a head and its tail per lane beats two gathers, which take a third of a kernel's time.
-#if defined(__AVX512F__)
+    // Two gathers, or a load of a head and its tail per lane: which is faster depends on the processor.
+    // On some the gathers take a third of a kernel's time; on others the loads take a sixth more than
+    // the gathers do. Both forms are compiled, and LaneKernels times them.
+#if defined(__AVX512F__) && ORVEX_TABLE_GATHERS
+    const __m512i index = __builtin_bit_cast(__m512i, at);
+    // The masked form, with every lane on, because the plain one starts from an undefined register.
+    const auto gather = [&](const double* from) {
+        return __builtin_bit_cast(VD, _mm512_mask_i64gather_pd(_mm512_setzero_pd(), 0xFF, index, from, 8));
+    };
+    head = gather(KernelExp::Table);
+    tail = gather(KernelExp::Table + 1);
+#elif defined(__AVX512F__)
     const __m512i index = __builtin_bit_cast(__m512i, at);
     const auto entry = [](long long i) { return _mm_castpd_ps(_mm_loadu_pd(KernelExp::Table + i)); };
     // Lanes 0 to 3, then 4 to 7, as head, tail, head, tail, ...

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <string>
@@ -297,6 +299,20 @@ TEST(FastEngine, AnyNumberOfInputsEqualsTheReference)
 }
 
 // The progress window belongs to the calling thread: only that thread may report, from 0 up to 100.
+// Of the kernels the processor runs, the engine takes the widest, in whichever form the trial at
+// start found faster.
+TEST(FastEngine, RunsTheWidestKernels)
+{
+    if (std::getenv("ORVEX_KERNELS"))
+        GTEST_SKIP() << "ORVEX_KERNELS chooses the kernels";
+    const std::vector<const LaneKernels*> available = LaneKernels::available();
+    const LaneKernels& preferred = LaneKernels::preferred();
+    EXPECT_EQ(preferred.lanes, available.front()->lanes) << preferred.name;
+    EXPECT_NE(std::find(available.begin(), available.end(), &preferred), available.end()) << preferred.name;
+    // Both forms of the AVX-512 kernels or neither.
+    EXPECT_EQ(LaneKernels::named("AVX-512") != nullptr, LaneKernels::named("AVX-512-gather") != nullptr);
+}
+
 TEST(FastEngine, ProgressComesFromTheCallingThreadInOrder)
 {
     struct Seen {
