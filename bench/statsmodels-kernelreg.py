@@ -100,7 +100,9 @@ def processor():
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--quick", action="store_true", help="a tenth of the sizes")
-    parser.add_argument("--repeat", type=int, default=3, help="runs of orvex, the best counted (default 3)")
+    # orvex's runs take milliseconds, which a moment's other work on the machine can double; statsmodels'
+    # take seconds and run once.
+    parser.add_argument("--repeat", type=int, default=5, help="runs of orvex, the best counted (default 5)")
     arguments = parser.parse_args()
     scale = 10 if arguments.quick else 1
     rng = np.random.default_rng(2026)
