@@ -338,7 +338,7 @@ private:
     // Puts the values and error rows of a predicted copy into the rows it was copied from.
     static void TakeRows(const NNPredictBase& from, NNPredictBase& to);
     // Takes the error estimation computed in a copy of the model: the switch and both error models.
-    void TakeErrorModels(const EcaModel& from);
+    void TakeErrorModels(EcaModel& from);
 
     // A value whose trip through the normalized form and back would come out different.
     struct KeptValue {

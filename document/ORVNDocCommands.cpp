@@ -515,28 +515,13 @@ int ORVNDoc::EstimateErrors(const TView* view, std::span<const int> excluded)
     return result;
 }
 
-void ORVNDoc::TakeErrorModels(const EcaModel& from)
+void ORVNDoc::TakeErrorModels(EcaModel& from)
 {
     // An estimation that ended without errors leaves none (the kernel width came out 0).
-    if (from.filtrationErrorModel().vectorCount() == 0 && from.verificationErrorModel().vectorCount() == 0) {
+    if (from.filtrationErrorModel().vectorCount() == 0 && from.verificationErrorModel().vectorCount() == 0)
         TheModel->clearLocalErrors();
-    } else {
-        // The rows the computation started from, then its values one by one: the same rows, room
-        // included, as a computation in place leaves.
-        TheModel->resetErrorModels();
-        const auto take = [](const LocalErrorModel& source, LocalErrorModel& destination) {
-            for (int r = 0; r < source.vectorCount() && r < destination.vectorCount(); ++r) {
-                const ModelVector& row = source.vector(r);
-                ModelVector& into = destination.vector(r);
-                if (into.length() != row.length())
-                    into.resize(row.length());
-                for (int c = 0; c < row.length(); ++c)
-                    into[c] = row[c];
-            }
-        };
-        take(from.filtrationErrorModel(), TheModel->filtrationErrorModel());
-        take(from.verificationErrorModel(), TheModel->verificationErrorModel());
-    }
+    else
+        TheModel->takeErrorRows(from);
     TheModel->setLocalErrorSwitch(from.localErrorSwitch());
 }
 

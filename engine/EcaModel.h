@@ -75,6 +75,10 @@ public:
     // errors per model vector: the state an error computation starts from. Rows computed elsewhere
     // (by other processes, each on a share of the model vectors) are then put in place row by row.
     void resetErrorModels();
+    // Takes the error rows of `from`, a copy of this model that computed its error distribution (one
+    // row per model vector in each error model), without copying them: the error models are as that
+    // computation would have left them here. `from` keeps error models without rows.
+    void takeErrorRows(EcaModel& from);
     // True when both error models hold variables and rows, so predictions carry local errors.
     bool localErrorsAvailable() const;
     // True when both error models line up with the model: one row per model vector, each holding
@@ -123,6 +127,9 @@ public:
                         ParallelOptions options = {});
 
 private:
+    // The outputs as the variables of both error models and their position map, with no rows: the
+    // start of resetErrorModels() and takeErrorRows().
+    void attachErrorModels();
     // computeErrorDistribution() with `fast` options or the reference without, also counting the
     // evaluated model vectors whose verification error could not be computed.
     int errorDistribution(float p, std::span<const int> excluded, bool withFiltration, int& unavailableRows,

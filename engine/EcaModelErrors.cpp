@@ -58,22 +58,37 @@ int EcaModel::errorDistribution(float p, std::span<const int> excluded, bool wit
     return result;
 }
 
-void EcaModel::resetErrorModels()
+void EcaModel::attachErrorModels()
 {
     const std::vector<int> outputPositions = indexList(Parameter::Output);
-    const int outputs = static_cast<int>(outputPositions.size());
     const std::vector<Parameter*> outputVariables = outputDescriptors();
     std::vector<int> positionMap(static_cast<std::size_t>(variableCount()), 0);
-    for (int l = 0; l < outputs; ++l)
-        positionMap[static_cast<std::size_t>(outputPositions[static_cast<std::size_t>(l)])] = l + 1;
+    for (std::size_t l = 0; l < outputPositions.size(); ++l)
+        positionMap[static_cast<std::size_t>(outputPositions[l])] = static_cast<int>(l) + 1;
     for (LocalErrorModel* errors : {&verificationErrors_, &filtrationErrors_}) {
         errors->clear();
         errors->attachVariables(outputVariables);
         errors->setPositionMap(positionMap);
+    }
+}
+
+void EcaModel::resetErrorModels()
+{
+    attachErrorModels();
+    const int outputs = static_cast<int>(indexList(Parameter::Output).size());
+    for (LocalErrorModel* errors : {&verificationErrors_, &filtrationErrors_}) {
         errors->vectors().reserve(vectorCount());
         for (int k = 0; k < vectorCount(); ++k)
             errors->appendRow(std::make_unique<ModelVector>(outputs, outputs));
     }
+}
+
+void EcaModel::takeErrorRows(EcaModel& from)
+{
+    // The variables and the map point into this model; the rows are plain values and may move.
+    attachErrorModels();
+    verificationErrors_.vectors().swap(from.verificationErrors_.vectors());
+    filtrationErrors_.vectors().swap(from.filtrationErrors_.vectors());
 }
 
 int EcaModel::referenceErrorRows(const KernelPlan& plan, std::span<const int> excluded, bool withFiltration,

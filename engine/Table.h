@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 // An ordered, index-addressed table of pointers to items. An owning table destroys its items when it is
@@ -69,6 +70,15 @@ public:
     int growthStep() const { return growthStep_; }
     void setGrowthStep(int growthStep) { growthStep_ = std::max(growthStep, 1); }
     bool owning() const { return owning_; }
+
+    // Exchanges the items (and ownership) of the two tables, without copying or destroying any.
+    void swap(Table& other) noexcept
+    {
+        items_.swap(other.items_);
+        std::swap(capacity_, other.capacity_);
+        std::swap(growthStep_, other.growthStep_);
+        std::swap(owning_, other.owning_);
+    }
 
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
