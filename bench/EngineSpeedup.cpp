@@ -2,8 +2,8 @@
 // cases over 8000 model vectors, the error distribution of 8000 and 32000 model vectors, and the time
 // of a penalty search over 16000 model vectors. Prints a Markdown table.
 //
-//   build/bench/engine_speedup [--threads N] [--kernels x86-64|AVX2|AVX-512|AVX-512-gather] [--repeat R] [--quick]
-//                              [--penalties P1,P2,...]
+//   build/bench/engine_speedup [--threads N] [--kernels x86-64|AVX2|AVX-512|AVX-512-gather]
+//                              [--repeat R] [--quick] [--penalties P1,P2,...]
 //
 // --threads and --kernels default to every core and the kernels the engine prefers. --quick
 // leaves out the error distribution of 32000 vectors, whose reference takes minutes. --penalties
@@ -185,8 +185,8 @@ int main(int argc, char** argv)
         else if (!std::strcmp(argv[i], "--penalties") && i + 1 < argc && !(penalties = penaltyList(argv[++i])).empty())
             continue;
         else {
-            std::fprintf(stderr, "usage: engine_speedup [--threads N] [--kernels x86-64|AVX2|AVX-512|AVX-512-gather] [--repeat R] "
-                                 "[--quick] [--penalties P1,P2,...]\n");
+            std::fprintf(stderr, "usage: engine_speedup [--threads N] [--kernels x86-64|AVX2|AVX-512|AVX-512-gather] "
+                                 "[--repeat R] [--quick] [--penalties P1,P2,...]\n");
             return 1;
         }
     }

@@ -99,7 +99,8 @@ const LaneKernels& LaneKernels::preferred()
             return chosen;
         // The widest kernels; where they come in more than one form, the one that runs fastest here.
         std::vector<const LaneKernels*> widest = available();
-        std::erase_if(widest, [&](const LaneKernels* kernels) { return kernels->lanes < widest.front()->lanes; });
+        const int lanes = widest.front()->lanes;
+        std::erase_if(widest, [lanes](const LaneKernels* kernels) { return kernels->lanes < lanes; });
         if (widest.size() == 1)
             return widest.front();
         const std::vector<double> times = timesOf(widest);

@@ -5,8 +5,9 @@
 
 // The vector kernels of the fast engine: a group of cases, one per lane, predicted from every usable
 // model vector. The kernels exist once for each instruction set (plain x86-64, AVX2, AVX-512, the
-// last in two forms that read a table differently); the engine picks the widest the processor runs. A lane does exactly what the sequential engine does for
-// one row, in the same order and with the same roundings, so the results do not depend on the width.
+// last in two forms that read a table differently); the engine picks the widest the processor runs.
+// A lane does exactly what the sequential engine does for one row, in the same order and with the
+// same roundings, so the results do not depend on the width.
 //
 // Plain structs and function pointers only: the kernels are compiled for one instruction set each, and
 // nothing inline may be shared between them and the rest of the program.
