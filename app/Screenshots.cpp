@@ -27,6 +27,7 @@
 #include "TDocManager.h"
 #include "TMDIChild.h"
 #include "TMDIFrame.h"
+#include "TSilentUserServices.h"
 #include "TwoParamAnalysisDlg.h"
 #include "document/ORVNDoc.h"
 #include "engine/PenaltySearchReport.h"
@@ -46,19 +47,12 @@ bool Save(QWidget& window, const QString& file) {
 
 // User services for pictures: every message goes to the error stream and is answered with its first
 // button, no file is chosen, and progress shows nothing.
-class QuietServices : public TUserServices {
+class QuietServices : public TSilentUserServices {
 public:
   TMsgAnswer MessageBox(const TMessageRequest& request) override {
     QTextStream(stderr) << request.Caption.c_str() << ": " << request.Text.c_str() << '\n';
     return request.Buttons == TMsgButtons::Ok ? TMsgAnswer::Ok : TMsgAnswer::Yes;
   }
-  std::optional<TFileChoice> ChooseFile(const TFileRequest&) override { return std::nullopt; }
-  void ShowProgress(const std::string&, const std::string&, bool) override {}
-  void SetProgress(int) override {}
-  void HideProgress() override {}
-  void ErrorBeep() override {}
-  void BeginWaitCursor() override {}
-  void EndWaitCursor() override {}
 };
 
 bool SaveDialog(QWidget& dialog, const QDir& folder, const char* name) {

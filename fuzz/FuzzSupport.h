@@ -5,7 +5,7 @@
 
 #include "document/ORVNDoc.h"
 
-#include "TUserServices.h"
+#include "TSilentUserServices.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,16 +17,9 @@ namespace fuzzing {
 
 // Answers every message box with its default button (OK or Yes when none is named), as Enter would,
 // and keeps the texts; no file is ever chosen.
-class QuietServices : public TUserServices {
+class QuietServices : public TSilentUserServices {
 public:
     TMsgAnswer MessageBox(const TMessageRequest& request) override;
-    std::optional<TFileChoice> ChooseFile(const TFileRequest&) override { return std::nullopt; }
-    void ShowProgress(const std::string&, const std::string&, bool) override {}
-    void SetProgress(int) override {}
-    void HideProgress() override {}
-    void ErrorBeep() override {}
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
 
     std::vector<std::string> Texts;
 };

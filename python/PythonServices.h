@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TUserServices.h"
+#include "TSilentUserServices.h"
 
 #include <string>
 #include <vector>
@@ -9,7 +9,7 @@
 // answered with their default button at once (as orvex-cli does: Yes before results are discarded
 // or recomputed), no file is ever chosen, progress is not drawn, and every message the document
 // gives is kept for the module to turn into an exception (an error) or a Python warning.
-class PythonServices : public TUserServices {
+class PythonServices : public TSilentUserServices {
 public:
     struct Message {
         std::string Text;
@@ -17,13 +17,6 @@ public:
     };
 
     TMsgAnswer MessageBox(const TMessageRequest& request) override;
-    std::optional<TFileChoice> ChooseFile(const TFileRequest&) override { return std::nullopt; }
-    void ShowProgress(const std::string&, const std::string&, bool) override {}
-    void SetProgress(int) override {}
-    void HideProgress() override {}
-    void ErrorBeep() override {}
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
 
     // The messages given since the last call, oldest first; the list is emptied.
     std::vector<Message> Take();

@@ -28,6 +28,7 @@
 #include "TDocManager.h"
 #include "TLeftColCellWindow.h"
 #include "TMenuDescr.h"
+#include "TSilentUserServices.h"
 #include "TTopRowCellWindow.h"
 #include "document/ORVNDoc.h"
 
@@ -38,7 +39,7 @@ using Random = std::mt19937;
 int Pick(Random& random, int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); }
 
 // Answers every question at random among its buttons and cancels every file choice.
-class RandomAnswers : public TUserServices {
+class RandomAnswers : public TSilentUserServices {
 public:
   explicit RandomAnswers(Random& random) : Dice(random) {}
   TMsgAnswer MessageBox(const TMessageRequest& request) override {
@@ -50,13 +51,6 @@ public:
     const TMsgAnswer answers[] = {TMsgAnswer::Yes, TMsgAnswer::No, TMsgAnswer::Cancel};
     return answers[Pick(Dice, 3)];
   }
-  std::optional<TFileChoice> ChooseFile(const TFileRequest&) override { return std::nullopt; }
-  void ShowProgress(const std::string&, const std::string&, bool) override {}
-  void SetProgress(int) override {}
-  void HideProgress() override {}
-  void ErrorBeep() override {}
-  void BeginWaitCursor() override {}
-  void EndWaitCursor() override {}
 
 private:
   Random& Dice;
